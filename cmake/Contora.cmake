@@ -1,0 +1,43 @@
+# Shared build rules: warnings, sanitizers and the helpers every layer uses.
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(CONTORA_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(CONTORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# contora_library(NAME SOURCES... [DEPS ...]): one layer as a static library whose
+# public headers live in its include/ folder.
+function(contora_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# contora_tests(NAME SOURCES... DEPS ...): a GoogleTest binary whose cases CTest lists
+# one by one, so that they run in parallel and the summary counts each case.
+function(contora_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "CONTORA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
+
+# contora_layer(NAME DEPS ... [PRIVATE_DEPS ...] [TEST_DEPS ...]): the usual shape of a layer
+# folder: include/ for its public headers, src/*.cpp for the library and src/*_test.cpp
+# beside them for its tests (the binary NAME_tests).
+function(contora_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*_test.cpp)
+  list(REMOVE_ITEM sources ${tests} "")
+  contora_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
+  if(tests)
+    contora_tests(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
+  endif()
+endfunction()
