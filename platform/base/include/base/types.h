@@ -38,6 +38,11 @@ using LPCVOID = const void*;
 using LPBYTE = BYTE*;
 using LPDWORD = DWORD*;
 
+// Kernel object handles (files, find handles, modules, events). A handle that fails is
+// INVALID_HANDLE_VALUE or null, as each call documents.
+using HANDLE = void*;
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
+
 // Macros rather than constants so that they agree with GLib's definitions of the same names.
 #ifndef TRUE
 #define TRUE 1
