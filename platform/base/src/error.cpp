@@ -28,6 +28,7 @@ constexpr MessageEntry kMessages[] = {
     {ERROR_INVALID_DATA, "The data is invalid."},
     {ERROR_OUTOFMEMORY, "Not enough memory resources are available to complete this operation."},
     {ERROR_INVALID_DRIVE, "The system cannot find the drive specified."},
+    {ERROR_NOT_SAME_DEVICE, "The system cannot move the file to a different disk drive."},
     {ERROR_NO_MORE_FILES, "There are no more files."},
     {ERROR_WRITE_PROTECT, "The media is write protected."},
     {ERROR_NOT_READY, "The device is not ready."},
@@ -53,6 +54,7 @@ constexpr MessageEntry kMessages[] = {
     {ERROR_BAD_PATHNAME, "The specified path is invalid."},
     {ERROR_ALREADY_EXISTS, "Cannot create a file when that file already exists."},
     {ERROR_BAD_EXE_FORMAT, "The module is not a valid application or library."},
+    {ERROR_ENVVAR_NOT_FOUND, "The system could not find the environment option that was entered."},
     {ERROR_FILENAME_EXCED_RANGE, "The filename or extension is too long."},
     {ERROR_MORE_DATA, "More data is available."},
     {ERROR_NO_MORE_ITEMS, "No more data is available."},
@@ -273,6 +275,8 @@ DWORD Win32ErrorFromErrno(int error_number) {
             return ERROR_BAD_NETPATH;
         case ECONNREFUSED:
             return ERROR_CONNECTION_REFUSED;
+        case EXDEV:
+            return ERROR_NOT_SAME_DEVICE;
         case ETIMEDOUT:
             return ERROR_TIMEOUT;
         default:
