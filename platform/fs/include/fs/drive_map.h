@@ -3,6 +3,7 @@
 // one, a default is derived from the mount table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,23 @@ struct DriveMapping {
     std::u16string label;   // volume label, may be empty
 };
 
-// The map derived from a mount table in /proc/self/mountinfo's format.
+// The map derived from a mount table in /proc/self/mountinfo's format. "/" is C:; further
+// letters from D: on, in mount order, go to removable media (under /media or /run/media),
+// optical discs (iso9660, udf), network file systems and writable tmpfs/ramfs, and to other
+// disk file systems as fixed drives. Pseudo and system file systems get none: see
+// docs/fs.md for the rules. Labels come from labels_folder (udev's by-label links), or for
+// media mounted under /media from the name of their mount folder.
 std::vector<DriveMapping> DefaultDriveMapFromMounts(
-    const std::string& mountinfo_path = "/proc/self/mountinfo");
+    const std::string& mountinfo_path = "/proc/self/mountinfo",
+    const std::string& labels_folder = "/dev/disk/by-label");
 
 // Replaces the process's drive map. Mappings with a duplicate or invalid letter are dropped.
 void SetDriveMap(std::vector<DriveMapping> map);
 
 // The process's drive map; the default map from the mount table until SetDriveMap is called.
 std::vector<DriveMapping> CurrentDriveMap();
+
+// The mapping of one letter (either case), if any.
+std::optional<DriveMapping> FindDriveMapping(WCHAR letter);
 
 }  // namespace fs
