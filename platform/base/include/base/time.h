@@ -3,10 +3,11 @@
 // A FILETIME counts 100-nanosecond units since 1601-01-01 00:00:00 UTC. Local times follow
 // the process's time zone (the TZ environment variable, read again on every call), with the
 // daylight-saving rule in force at the instant converted. A local time that falls into the
-// hour repeated when daylight saving ends is ambiguous; converting it back to UTC picks
-// whatever the C library's mktime picks (glibc: the offset in force just before the fold).
-// A local time inside the hour skipped when daylight saving starts is moved forward by
-// that hour.
+// hour repeated when daylight saving ends is ambiguous; converting it back to UTC gives
+// one of its two instants, whichever the C library's mktime picks (glibc's choice depends on
+// the conversions it made before, so callers must not rely on either).
+// A local time inside the hour skipped when daylight saving starts is read with one of the
+// two offsets around it (02:30 in Berlin's gap becomes 00:30 or 01:30 UTC).
 //
 // Not provided: time zone enumeration and GetTimeZoneInformation.
 #pragma once
