@@ -102,6 +102,7 @@ constexpr MessageEntry kMessages[] = {
     {static_cast<DWORD>(E_ABORT), "Operation aborted."},
     {static_cast<DWORD>(E_FAIL), "Unspecified error."},
     {static_cast<DWORD>(E_UNEXPECTED), "Catastrophic failure."},
+    {static_cast<DWORD>(RPC_E_CHANGED_MODE), "Cannot change thread mode after it is set."},
     {static_cast<DWORD>(DISP_E_MEMBERNOTFOUND), "Member not found."},
     {static_cast<DWORD>(DISP_E_PARAMNOTFOUND), "Parameter not found."},
     {static_cast<DWORD>(DISP_E_TYPEMISMATCH), "Type mismatch."},

@@ -96,6 +96,7 @@ inline constexpr HRESULT E_ACCESSDENIED = MakeHresult(0x80070005);
 inline constexpr HRESULT E_HANDLE = MakeHresult(0x80070006);
 inline constexpr HRESULT E_OUTOFMEMORY = MakeHresult(0x8007000E);
 inline constexpr HRESULT E_INVALIDARG = MakeHresult(0x80070057);
+inline constexpr HRESULT RPC_E_CHANGED_MODE = MakeHresult(0x80010106);
 inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = MakeHresult(0x80020003);
 inline constexpr HRESULT DISP_E_PARAMNOTFOUND = MakeHresult(0x80020004);
 inline constexpr HRESULT DISP_E_TYPEMISMATCH = MakeHresult(0x80020005);
