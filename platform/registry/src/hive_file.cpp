@@ -1,0 +1,103 @@
+#include "hive_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "base/error.h"
+
+namespace registry::detail {
+
+namespace {
+
+std::string ErrnoText(int error_number) {
+    return std::strerror(error_number);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+LONG MakeFolders(const std::string& folder, std::string* message) {
+    if (folder.empty())
+        return ERROR_SUCCESS;
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return ERROR_SUCCESS;
+        *message = "\"" + folder + "\" is not a folder";
+        return ERROR_PATH_NOT_FOUND;
+    }
+    std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+        LONG parent = MakeFolders(folder.substr(0, slash), message);
+        if (parent != ERROR_SUCCESS)
+            return parent;
+    }
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        int error_number = errno;
+        *message = "cannot create the folder \"" + folder + "\": " + ErrnoText(error_number);
+        return static_cast<LONG>(base::Win32ErrorFromErrno(error_number));
+    }
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
+}
+
+LONG PrepareHiveFile(const std::string& path, mode_t mode, std::string* message) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) {
+        LONG folders = MakeFolders(path.substr(0, slash), message);
+        if (folders != ERROR_SUCCESS)
+            return folders;
+    }
+    if (Exists(path))
+        return ERROR_SUCCESS;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return ERROR_SUCCESS;  // another process created it first
+        int error_number = errno;
+        *message = "cannot create the hive \"" + path + "\": " + ErrnoText(error_number);
+        return static_cast<LONG>(base::Win32ErrorFromErrno(error_number));
+    }
+    // The umask may have taken bits away; the hive gets exactly the mode asked for.
+    fchmod(fd, mode);
+    close(fd);
+    return ERROR_SUCCESS;
+}
+
+std::optional<std::string> MoveHiveAside(const std::string& path, std::string* message) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc;
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string target = path + ".damaged-" + stamp;
+    for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n)
+        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    if (rename(path.c_str(), target.c_str()) != 0) {
+        *message = ErrnoText(errno);
+        return std::nullopt;
+    }
+    // The log belongs to the damaged file: left in place, SQLite would replay it into the
+    // fresh hive. The shared-memory index is rebuilt from the log, so it can simply go.
+    rename((path + "-wal").c_str(), (target + "-wal").c_str());
+    unlink((path + "-shm").c_str());
+    return target;
+}
+
+}  // namespace registry::detail

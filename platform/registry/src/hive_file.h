@@ -1,0 +1,32 @@
+// The files of a hive: its folder, its creation with the right mode, and moving a damaged
+// hive (with its write-ahead log) aside.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+#include "base/types.h"
+
+namespace registry::detail {
+
+// Device and inode of a file: tells whether a path still names the file that was opened.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// Creates the folders leading to path (mode 0700) and, when the file does not exist, the
+// empty file with the given mode (exactly that mode, whatever the umask). Answers
+// ERROR_SUCCESS or a Win32 code with *message naming what failed.
+LONG PrepareHiveFile(const std::string& path, mode_t mode, std::string* message);
+
+// Renames the hive to "<path>.damaged-<UTC time>" (and its "-wal" log beside it) and removes
+// its shared-memory index, so that a fresh hive can take its place. Answers the new path, or
+// nothing with *message saying why it could not.
+std::optional<std::string> MoveHiveAside(const std::string& path, std::string* message);
+
+}  // namespace registry::detail
