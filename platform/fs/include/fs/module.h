@@ -18,7 +18,9 @@
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
-using FARPROC = INT_PTR (*)();
+// void (*)() rather than the system's INT_PTR (*)(): GCC lets it be cast to any function
+// type without -Wcast-function-type, and every caller casts it to the export's own type.
+using FARPROC = void (*)();
 
 inline constexpr DWORD DONT_RESOLVE_DLL_REFERENCES = 0x00000001;
 inline constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x00000002;
