@@ -1,0 +1,1001 @@
+#include "drawing/dxf_reader.h"
+
+#include <charconv>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/text.h"
+#include "entity_parser.h"
+#include "group_reader.h"
+#include "text_codec.h"
+
+namespace drawing {
+namespace detail {
+namespace {
+
+std::string_view Keyword(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+uint64_t ParseHandle(std::string_view s) {
+    s = Keyword(s);
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
+    return ec == std::errc() && end == s.data() + s.size() ? v : 0;
+}
+
+int HexNibble(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::u16string Widen(std::string_view s) {
+    return base::Utf8ToUtf16(s);
+}
+
+struct LayoutObject {
+    uint64_t handle = 0;
+    std::u16string name;
+    int tab_order = 0;
+    uint64_t block_record = 0;
+};
+
+using DictionaryEntries = std::vector<std::pair<std::u16string, uint64_t>>;
+
+class Parser {
+public:
+    Parser(std::string_view bytes, const ReadOptions& options, Drawing& drawing)
+        : m_in(bytes), m_ctx{m_in, m_text}, m_dwg(drawing), m_options(options) {
+        m_text.UseCodePage(u"ANSI_1252");
+    }
+
+    void Run() {
+        Group g;
+        bool saw_eof = false;
+        while (m_in.Next(g)) {
+            if (g.code == 999) {
+                continue;
+            }
+            std::string_view word = Keyword(g.text);
+            if (g.code != 0) {
+                m_in.Fail(g.line, u"expected the start of a section, found group " +
+                                      Widen(std::to_string(g.code)));
+                break;
+            }
+            if (word == "EOF") {
+                saw_eof = true;
+                break;
+            }
+            if (word != "SECTION") {
+                m_in.Fail(g.line, u"expected SECTION, found '" + Widen(word) + u"'");
+                break;
+            }
+            Group name;
+            if (!m_in.Next(name)) {
+                m_in.FailTruncated(u"a section");
+                break;
+            }
+            if (name.code != 2) {
+                m_in.Fail(name.line, u"a section without a name");
+                break;
+            }
+            std::string_view section = Keyword(name.text);
+            bool ok = false;
+            if (section == "HEADER") {
+                ok = ReadHeader();
+            } else if (section == "TABLES") {
+                ok = ReadTables();
+            } else if (section == "BLOCKS") {
+                ok = ReadBlocks();
+            } else if (section == "ENTITIES") {
+                ok = ReadEntitiesSection();
+            } else if (section == "OBJECTS") {
+                ok = ReadObjects();
+            } else if (section == "THUMBNAILIMAGE") {
+                ok = ReadThumbnail();
+            } else {
+                ok = SkipSection(section);
+            }
+            if (!ok) {
+                break;
+            }
+        }
+        if (!m_in.Failed() && !saw_eof) {
+            m_in.Fail(m_in.Position(), u"the file ends without EOF: it is truncated");
+        }
+        Resolve();
+    }
+
+private:
+    // Collects the groups that follow `first` up to the next group 0, which stays unread.
+    bool Collect(const Group& first, std::u16string_view where) {
+        m_groups.clear();
+        m_groups.push_back(first);
+        Group g;
+        while (m_in.Next(g)) {
+            if (g.code == 0) {
+                m_in.Unread(g);
+                return true;
+            }
+            m_groups.push_back(g);
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(where);
+        }
+        return false;
+    }
+
+    std::u16string Text(const Group& g) const { return m_text.Decode(g.text); }
+    double Real(const Group& g) {
+        double v = 0;
+        m_in.Real(g, v);
+        return v;
+    }
+    int Int(const Group& g) {
+        int v = 0;
+        m_in.Int(g, v);
+        return v;
+    }
+
+    bool SkipSection(std::string_view name) {
+        std::u16string where = u"section " + Widen(name);
+        Group g;
+        while (m_in.Next(g)) {
+            if (g.code == 0 && Keyword(g.text) == "ENDSEC") {
+                return true;
+            }
+            if (!m_in.SkipToNextZero()) {
+                break;
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(where);
+        }
+        return false;
+    }
+
+    // ---- HEADER ----
+    bool ReadHeader() {
+        Group g;
+        std::string variable;
+        std::u16string custom_tag;
+        Header& h = m_dwg.header;
+        while (m_in.Next(g)) {
+            if (g.code == 0) {
+                if (Keyword(g.text) == "ENDSEC") {
+                    return true;
+                }
+                m_in.Fail(g.line, u"unexpected '" + Widen(Keyword(g.text)) + u"' in the header");
+                return false;
+            }
+            if (g.code == 9) {
+                variable = std::string(Keyword(g.text));
+                continue;
+            }
+            if (variable == "$ACADVER" && g.code == 1) {
+                h.acadver = Widen(Keyword(g.text));
+                if (auto v = VersionFromAcadVer(h.acadver)) {
+                    h.version = *v;
+                } else if (h.acadver > u"AC1032") {
+                    h.version = DxfVersion::R2018;
+                }
+                if (h.version >= DxfVersion::R2007) {
+                    m_text.UseUtf8();
+                }
+            } else if (variable == "$DWGCODEPAGE" && g.code == 3) {
+                h.codepage = Widen(Keyword(g.text));
+                if (h.version < DxfVersion::R2007) {
+                    m_text.UseCodePage(h.codepage);
+                }
+            } else if (variable == "$INSUNITS" && g.code == 70) {
+                h.insunits = Int(g);
+            } else if (variable == "$LTSCALE" && g.code == 40) {
+                h.ltscale = Real(g);
+            } else if (variable == "$EXTMIN" || variable == "$EXTMAX" || variable == "$INSBASE") {
+                Point3* p = variable == "$INSBASE"  ? &h.insbase
+                            : variable == "$EXTMIN" ? &(h.extmin ? *h.extmin : h.extmin.emplace())
+                                                    : &(h.extmax ? *h.extmax : h.extmax.emplace());
+                double v = Real(g);
+                if (g.code == 10) {
+                    p->x = v;
+                } else if (g.code == 20) {
+                    p->y = v;
+                } else if (g.code == 30) {
+                    p->z = v;
+                }
+            } else if (variable == "$CUSTOMPROPERTYTAG" && g.code == 1) {
+                custom_tag = Text(g);
+            } else if (variable == "$CUSTOMPROPERTY" && g.code == 1) {
+                m_header_custom.emplace_back(custom_tag, Text(g));
+            }
+            if (m_in.Failed()) {
+                return false;
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(u"section HEADER");
+        }
+        return false;
+    }
+
+    // ---- TABLES ----
+    bool ReadTables() {
+        Group g;
+        while (m_in.Next(g)) {
+            if (g.code == 999) {
+                continue;
+            }
+            std::string_view word = Keyword(g.text);
+            if (g.code == 0 && word == "ENDSEC") {
+                return true;
+            }
+            if (g.code != 0 || word != "TABLE") {
+                m_in.Fail(g.line, u"expected TABLE, found '" + Widen(word) + u"'");
+                return false;
+            }
+            if (!ReadTable()) {
+                return false;
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(u"section TABLES");
+        }
+        return false;
+    }
+
+    bool ReadTable() {
+        Group g;
+        if (!m_in.Next(g) || g.code != 2) {
+            if (!m_in.Failed()) {
+                m_in.Fail(g.line, u"a table without a name");
+            }
+            return false;
+        }
+        std::string table(Keyword(g.text));
+        std::u16string where = u"table " + Widen(table);
+        // The table's own groups (handle, owner, count) up to the first entry.
+        if (!Collect(g, where)) {
+            return false;
+        }
+        while (m_in.Next(g)) {
+            std::string_view word = Keyword(g.text);
+            if (word == "ENDTAB") {
+                return Collect(g, where);
+            }
+            if (!Collect(g, where)) {
+                return false;
+            }
+            if (table == "LAYER") {
+                ReadLayer();
+            } else if (table == "LTYPE") {
+                ReadLinetype();
+            } else if (table == "STYLE") {
+                ReadStyle();
+            } else if (table == "DIMSTYLE") {
+                ReadDimStyle();
+            } else if (table == "BLOCK_RECORD") {
+                ReadBlockRecord();
+            }
+            if (m_in.Failed()) {
+                return false;
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(where);
+        }
+        return false;
+    }
+
+    void ReadLayer() {
+        Layer layer;
+        int color = 7;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            switch (g.code) {
+                case 2:
+                    layer.name = Text(g);
+                    break;
+                case 62:
+                    color = Int(g);
+                    break;
+                case 420:
+                    layer.color.rgb = static_cast<uint32_t>(Int(g)) & 0xFFFFFF;
+                    break;
+                case 6:
+                    layer.linetype = Text(g);
+                    break;
+                case 370:
+                    layer.lineweight = Int(g);
+                    break;
+                case 290:
+                    layer.plot = Int(g) != 0;
+                    break;
+                case 70: {
+                    int flags = Int(g);
+                    layer.frozen = (flags & 1) != 0;
+                    layer.locked = (flags & 4) != 0;
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        layer.on = color >= 0;
+        layer.color.index = color < 0 ? -color : color;
+        m_dwg.layers.push_back(std::move(layer));
+    }
+
+    void ReadLinetype() {
+        Linetype lt;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            switch (g.code) {
+                case 2:
+                    lt.name = Text(g);
+                    break;
+                case 3:
+                    lt.description = Text(g);
+                    break;
+                case 40:
+                    lt.pattern_length = Real(g);
+                    break;
+                case 49:
+                    lt.pattern.push_back(Real(g));
+                    break;
+                default:
+                    break;
+            }
+        }
+        m_dwg.linetypes.push_back(std::move(lt));
+    }
+
+    void ReadStyle() {
+        TextStyle st;
+        uint64_t handle = 0;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            switch (g.code) {
+                case 2:
+                    st.name = Text(g);
+                    break;
+                case 3:
+                    st.font = Text(g);
+                    break;
+                case 4:
+                    st.big_font = Text(g);
+                    break;
+                case 5:
+                    handle = ParseHandle(g.text);
+                    break;
+                case 40:
+                    st.height = Real(g);
+                    break;
+                case 41:
+                    st.width_factor = Real(g);
+                    break;
+                case 50:
+                    st.oblique = Real(g);
+                    break;
+                case 70:
+                    st.flags = Int(g);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (handle) {
+            m_style_by_handle[handle] = st.name;
+        }
+        m_dwg.text_styles.push_back(std::move(st));
+    }
+
+    void ReadDimStyle() {
+        DimStyle ds;
+        uint64_t text_style = 0;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            switch (g.code) {
+                case 2:
+                    ds.name = Text(g);
+                    break;
+                case 40:
+                    ds.scale = Real(g);
+                    break;
+                case 41:
+                    ds.arrow_size = Real(g);
+                    break;
+                case 140:
+                    ds.text_height = Real(g);
+                    break;
+                case 44:
+                    ds.extension_extend = Real(g);
+                    break;
+                case 42:
+                    ds.extension_offset = Real(g);
+                    break;
+                case 147:
+                    ds.text_gap = Real(g);
+                    break;
+                case 271:
+                    ds.decimals = Int(g);
+                    break;
+                case 340:
+                    text_style = ParseHandle(g.text);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (text_style) {
+            m_dimstyle_text_style.emplace_back(m_dwg.dim_styles.size(), text_style);
+        }
+        m_dwg.dim_styles.push_back(std::move(ds));
+    }
+
+    void ReadBlockRecord() {
+        BlockRecord br;
+        uint64_t handle = 0, layout = 0;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            switch (g.code) {
+                case 2:
+                    br.name = Text(g);
+                    break;
+                case 5:
+                    handle = ParseHandle(g.text);
+                    break;
+                case 340:
+                    layout = ParseHandle(g.text);
+                    break;
+                case 70:
+                    br.insunits = Int(g);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (handle) {
+            m_block_record_by_handle[handle] = br.name;
+        }
+        if (layout) {
+            m_block_record_layout.emplace_back(m_dwg.block_records.size(), layout);
+        }
+        m_dwg.block_records.push_back(std::move(br));
+    }
+
+    // ---- BLOCKS and ENTITIES ----
+    bool ReadBlocks() {
+        Group g;
+        while (m_in.Next(g)) {
+            if (g.code == 999) {
+                continue;
+            }
+            std::string_view word = Keyword(g.text);
+            if (g.code == 0 && word == "ENDSEC") {
+                return true;
+            }
+            if (g.code != 0 || word != "BLOCK") {
+                m_in.Fail(g.line, u"expected BLOCK, found '" + Widen(word) + u"'");
+                return false;
+            }
+            if (!ReadBlock(g)) {
+                return false;
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(u"section BLOCKS");
+        }
+        return false;
+    }
+
+    bool ReadBlock(const Group& start) {
+        if (!Collect(start, u"a block definition")) {
+            return false;
+        }
+        Block block;
+        std::u16string second_name;
+        std::string subclass;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            switch (g.code) {
+                case 2:
+                    block.name = Text(g);
+                    break;
+                case 3:
+                    second_name = Text(g);
+                    break;
+                case 1:
+                    block.xref_path = Text(g);
+                    break;
+                case 4:
+                    block.description = Text(g);
+                    break;
+                case 8:
+                    block.layer = Text(g);
+                    break;
+                case 70:
+                    block.flags = Int(g);
+                    break;
+                case 10:
+                    block.base.x = Real(g);
+                    break;
+                case 20:
+                    block.base.y = Real(g);
+                    break;
+                case 30:
+                    block.base.z = Real(g);
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (block.name.empty()) {
+            block.name = second_name;
+        }
+        if (m_in.Failed()) {
+            return false;
+        }
+        std::u16string where = u"block " + block.name;
+        Group g;
+        m_last = nullptr;
+        while (m_in.Next(g)) {
+            if (g.code != 0) {
+                m_in.Fail(g.line,
+                          u"expected an entity, found group " + Widen(std::to_string(g.code)));
+                return false;
+            }
+            if (Keyword(g.text) == "ENDBLK") {
+                if (!Collect(g, where)) {
+                    return false;
+                }
+                m_dwg.blocks.push_back(std::move(block));
+                m_last = nullptr;
+                return true;
+            }
+            if (!ReadEntity(g, block.entities, block.entities, where)) {
+                return false;
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(where);
+        }
+        return false;
+    }
+
+    size_t EnsureBlock(std::u16string_view name) {
+        for (size_t i = 0; i < m_dwg.blocks.size(); ++i) {
+            if (base::EqualsNoCase(m_dwg.blocks[i].name, name)) {
+                return i;
+            }
+        }
+        Block b;
+        b.name = std::u16string(name);
+        m_dwg.blocks.push_back(std::move(b));
+        return m_dwg.blocks.size() - 1;
+    }
+
+    bool ReadEntitiesSection() {
+        size_t model = EnsureBlock(kModelSpace);
+        size_t paper = EnsureBlock(kPaperSpace);
+        std::vector<Entity>& model_list = m_dwg.blocks[model].entities;
+        std::vector<Entity>& paper_list = m_dwg.blocks[paper].entities;
+        Group g;
+        m_last = nullptr;
+        while (m_in.Next(g)) {
+            if (g.code != 0) {
+                m_in.Fail(g.line,
+                          u"expected an entity, found group " + Widen(std::to_string(g.code)));
+                return false;
+            }
+            if (Keyword(g.text) == "ENDSEC") {
+                return true;
+            }
+            if (!ReadEntity(g, model_list, paper_list, u"section ENTITIES")) {
+                return false;
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(u"section ENTITIES");
+        }
+        return false;
+    }
+
+    bool ReadEntity(const Group& start, std::vector<Entity>& model, std::vector<Entity>& paper,
+                    std::u16string_view where) {
+        if (!m_options.entities) {
+            if (m_in.SkipToNextZero()) {
+                return true;
+            }
+            if (!m_in.Failed()) {
+                m_in.FailTruncated(where);
+            }
+            return false;
+        }
+        if (!Collect(start, where)) {
+            return false;
+        }
+        std::string_view type = Keyword(start.text);
+        if (type == "VERTEX") {
+            if (m_last && m_last->kind == EntityKind::Polyline) {
+                Vertex v;
+                int flags = 0;
+                if (!ParseVertex(m_groups, m_ctx, v, flags)) {
+                    return false;
+                }
+                // Polyface mesh face records carry vertex numbers, not positions.
+                if (!(flags & 128) || (flags & 64)) {
+                    m_last->As<Polyline>().vertices.push_back(v);
+                }
+            }
+            return true;
+        }
+        if (type == "ATTRIB") {
+            if (m_last && m_last->kind == EntityKind::Insert) {
+                drawing::Text t;
+                if (!ParseAttribute(m_groups, m_ctx, t)) {
+                    return false;
+                }
+                m_last->As<Insert>().attributes.push_back(std::move(t));
+            }
+            return true;
+        }
+        if (type == "SEQEND") {
+            return true;
+        }
+        bool paper_space = false;
+        std::optional<Entity> e = ParseEntity(type, m_groups, m_ctx, &paper_space);
+        if (m_in.Failed()) {
+            return false;
+        }
+        if (e) {
+            std::vector<Entity>& list = paper_space ? paper : model;
+            list.push_back(std::move(*e));
+            m_last = &list.back();
+        } else {
+            m_last = nullptr;
+        }
+        return true;
+    }
+
+    // ---- OBJECTS ----
+    bool ReadObjects() {
+        Group g;
+        while (m_in.Next(g)) {
+            if (g.code != 0) {
+                m_in.Fail(g.line,
+                          u"expected an object, found group " + Widen(std::to_string(g.code)));
+                return false;
+            }
+            std::string_view type = Keyword(g.text);
+            if (type == "ENDSEC") {
+                return true;
+            }
+            if (!Collect(g, u"section OBJECTS")) {
+                return false;
+            }
+            if (type == "DICTIONARY") {
+                ReadDictionary();
+            } else if (type == "LAYOUT") {
+                ReadLayoutObject();
+            } else if (type == "TABLESTYLE") {
+                ReadTableStyle();
+            } else if (type == "XRECORD") {
+                ReadXrecord();
+            }
+            if (m_in.Failed()) {
+                return false;
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(u"section OBJECTS");
+        }
+        return false;
+    }
+
+    uint64_t ObjectHandle() const {
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            if (m_groups[i].code == 5) {
+                return ParseHandle(m_groups[i].text);
+            }
+        }
+        return 0;
+    }
+
+    void ReadDictionary() {
+        uint64_t handle = ObjectHandle();
+        DictionaryEntries entries;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            if (g.code == 3) {
+                entries.emplace_back(Text(g), 0);
+            } else if ((g.code == 350 || g.code == 360) && !entries.empty() &&
+                       entries.back().second == 0) {
+                entries.back().second = ParseHandle(g.text);
+            }
+        }
+        if (!m_root_dictionary) {
+            m_root_dictionary = handle;
+        }
+        m_dictionaries[handle] = std::move(entries);
+    }
+
+    void ReadLayoutObject() {
+        LayoutObject lo;
+        lo.handle = ObjectHandle();
+        std::string_view subclass;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            if (g.code == 100) {
+                subclass = Keyword(g.text);
+            } else if (subclass == "AcDbLayout") {
+                if (g.code == 1) {
+                    lo.name = Text(g);
+                } else if (g.code == 71) {
+                    lo.tab_order = Int(g);
+                } else if (g.code == 330) {
+                    lo.block_record = ParseHandle(g.text);
+                }
+            }
+        }
+        m_layout_objects.push_back(std::move(lo));
+    }
+
+    void ReadTableStyle() {
+        uint64_t handle = ObjectHandle();
+        std::string_view subclass;
+        for (size_t i = 1; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            if (g.code == 100) {
+                subclass = Keyword(g.text);
+            } else if (subclass == "AcDbTableStyle" && g.code == 3) {
+                m_table_style_descriptions.emplace(handle, Text(g));
+                break;
+            }
+        }
+    }
+
+    void ReadXrecord() {
+        size_t i = 1;
+        while (i < m_groups.size() && m_groups[i].code != 1) {
+            if (m_groups[i].code == 0) {
+                return;
+            }
+            ++i;
+        }
+        if (i >= m_groups.size() || Keyword(m_groups[i].text) != "DWGPROPS COOKIE") {
+            return;
+        }
+        DrawingProperties& p = m_dwg.properties;
+        for (++i; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            switch (g.code) {
+                case 2:
+                    p.title = Text(g);
+                    break;
+                case 3:
+                    p.subject = Text(g);
+                    break;
+                case 4:
+                    p.author = Text(g);
+                    break;
+                case 6:
+                    p.comments = Text(g);
+                    break;
+                case 7:
+                    p.keywords = Text(g);
+                    break;
+                case 8:
+                    p.last_saved_by = Text(g);
+                    break;
+                case 9:
+                    p.revision = Text(g);
+                    break;
+                case 1:
+                    p.hyperlink_base = Text(g);
+                    break;
+                default:
+                    if (g.code >= 300 && g.code <= 309) {
+                        std::u16string entry = Text(g);
+                        size_t eq = entry.find(u'=');
+                        if (eq != std::u16string::npos && eq > 0) {
+                            p.custom.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+                        }
+                    }
+                    break;
+            }
+        }
+    }
+
+    // ---- THUMBNAILIMAGE ----
+    bool ReadThumbnail() {
+        Group g;
+        std::vector<uint8_t> data;
+        while (m_in.Next(g)) {
+            if (g.code == 0) {
+                if (Keyword(g.text) == "ENDSEC") {
+                    m_dwg.thumbnail = std::move(data);
+                    return true;
+                }
+                m_in.Fail(g.line, u"unexpected '" + Widen(Keyword(g.text)) + u"' in the thumbnail");
+                return false;
+            }
+            if (g.code != 310) {
+                continue;
+            }
+            if (m_in.Binary()) {
+                data.insert(data.end(), g.text.begin(), g.text.end());
+                continue;
+            }
+            std::string_view hex = Keyword(g.text);
+            if (hex.size() % 2 != 0) {
+                m_in.Fail(g.line, u"the thumbnail's hexadecimal data has an odd length");
+                return false;
+            }
+            for (size_t k = 0; k < hex.size(); k += 2) {
+                int hi = HexNibble(hex[k]), lo = HexNibble(hex[k + 1]);
+                if (hi < 0 || lo < 0) {
+                    m_in.Fail(g.line, u"the thumbnail's data is not hexadecimal");
+                    return false;
+                }
+                data.push_back(static_cast<uint8_t>(hi * 16 + lo));
+            }
+        }
+        if (!m_in.Failed()) {
+            m_in.FailTruncated(u"section THUMBNAILIMAGE");
+        }
+        return false;
+    }
+
+    // ---- handles to names ----
+    void Resolve() {
+        for (auto [index, handle] : m_dimstyle_text_style) {
+            auto it = m_style_by_handle.find(handle);
+            if (it != m_style_by_handle.end()) {
+                m_dwg.dim_styles[index].text_style = it->second;
+            }
+        }
+        std::unordered_map<uint64_t, const LayoutObject*> layouts;
+        for (const LayoutObject& lo : m_layout_objects) {
+            layouts[lo.handle] = &lo;
+        }
+        for (auto [index, handle] : m_block_record_layout) {
+            auto it = layouts.find(handle);
+            if (it != layouts.end()) {
+                m_dwg.block_records[index].layout = it->second->name;
+            }
+        }
+        const DictionaryEntries* root = Dictionary(m_root_dictionary);
+        auto named = [&](std::u16string_view key) -> const DictionaryEntries* {
+            if (!root) {
+                return nullptr;
+            }
+            for (const auto& [name, handle] : *root) {
+                if (name == key) {
+                    return Dictionary(handle);
+                }
+            }
+            return nullptr;
+        };
+        auto add_layout = [&](const LayoutObject& lo, const std::u16string& key) {
+            Layout l;
+            l.name = lo.name.empty() ? key : lo.name;
+            l.tab_order = lo.tab_order;
+            auto br = m_block_record_by_handle.find(lo.block_record);
+            if (br != m_block_record_by_handle.end()) {
+                l.block = br->second;
+            }
+            m_dwg.layouts.push_back(std::move(l));
+        };
+        if (const DictionaryEntries* dict = named(u"ACAD_LAYOUT")) {
+            for (const auto& [key, handle] : *dict) {
+                auto it = layouts.find(handle);
+                if (it != layouts.end()) {
+                    add_layout(*it->second, key);
+                }
+            }
+        } else {
+            for (const LayoutObject& lo : m_layout_objects) {
+                add_layout(lo, lo.name);
+            }
+        }
+        if (const DictionaryEntries* dict = named(u"ACAD_TABLESTYLE")) {
+            for (const auto& [key, handle] : *dict) {
+                TableStyle ts;
+                ts.name = key;
+                auto it = m_table_style_descriptions.find(handle);
+                if (it != m_table_style_descriptions.end()) {
+                    ts.description = it->second;
+                }
+                m_dwg.table_styles.push_back(std::move(ts));
+            }
+        }
+        for (auto& [name, value] : m_header_custom) {
+            bool known = false;
+            for (const auto& [n, v] : m_dwg.properties.custom) {
+                known |= base::EqualsNoCase(n, name);
+            }
+            if (!known && !name.empty()) {
+                m_dwg.properties.custom.emplace_back(name, value);
+            }
+        }
+    }
+
+    const DictionaryEntries* Dictionary(uint64_t handle) const {
+        auto it = m_dictionaries.find(handle);
+        return it == m_dictionaries.end() ? nullptr : &it->second;
+    }
+
+public:
+    GroupReader m_in;
+
+private:
+    TextDecoder m_text;
+    ParseContext m_ctx;
+    Drawing& m_dwg;
+    ReadOptions m_options;
+    std::vector<Group> m_groups;
+    Entity* m_last = nullptr;
+
+    std::unordered_map<uint64_t, std::u16string> m_style_by_handle;
+    std::unordered_map<uint64_t, std::u16string> m_block_record_by_handle;
+    std::vector<std::pair<size_t, uint64_t>> m_dimstyle_text_style;
+    std::vector<std::pair<size_t, uint64_t>> m_block_record_layout;
+    std::vector<LayoutObject> m_layout_objects;
+    std::unordered_map<uint64_t, DictionaryEntries> m_dictionaries;
+    uint64_t m_root_dictionary = 0;
+    std::unordered_map<uint64_t, std::u16string> m_table_style_descriptions;
+    std::vector<std::pair<std::u16string, std::u16string>> m_header_custom;
+};
+
+}  // namespace
+}  // namespace detail
+
+ReadResult ReadDxf(std::string_view bytes, const ReadOptions& options) {
+    ReadResult result;
+    detail::Parser parser(bytes, options, result.drawing);
+    parser.Run();
+    result.error = parser.m_in.Error();
+    return result;
+}
+
+ReadResult ReadDxfFile(const std::string& path, const ReadOptions& options) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ReadResult r;
+        r.error = DxfError{0, u"cannot open " + base::Utf8ToUtf16(path)};
+        return r;
+    }
+    std::string bytes;
+    file.seekg(0, std::ios::end);
+    std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        file.read(bytes.data(), size);
+        bytes.resize(static_cast<size_t>(file.gcount()));
+    }
+    if (file.bad()) {
+        ReadResult r;
+        r.error = DxfError{0, u"cannot read " + base::Utf8ToUtf16(path)};
+        return r;
+    }
+    return ReadDxf(bytes, options);
+}
+
+}  // namespace drawing
