@@ -24,7 +24,8 @@
 namespace {
 
 constexpr int kFileCount = 100'000;
-std::string g_folder;
+std::string g_root;    // drive B:
+std::string g_folder;  // B:\drawings, the folder listed
 
 void CreateFolder() {
     const char* base = std::getenv("CONTORA_TEST_TMP");
@@ -35,7 +36,9 @@ void CreateFolder() {
         std::perror("mkdtemp");
         std::exit(1);
     }
-    g_folder = pattern;
+    g_root = pattern;
+    g_folder = g_root + "/drawings";
+    mkdir(g_folder.c_str(), 0755);
     char name[64];
     for (int i = 0; i < kFileCount; ++i) {
         std::snprintf(name, sizeof name, "/drawing_%06d.dwg", i);
@@ -46,7 +49,7 @@ void CreateFolder() {
         }
         close(fd);
     }
-    fs::SetDriveMap({{u'C', "/", DRIVE_FIXED, u""}, {u'B', g_folder, DRIVE_FIXED, u"BENCH"}});
+    fs::SetDriveMap({{u'C', "/", DRIVE_FIXED, u""}, {u'B', g_root, DRIVE_FIXED, u"BENCH"}});
 }
 
 long ListWithReaddir() {
@@ -66,7 +69,7 @@ long ListWithReaddir() {
 
 long ListWithFind() {
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(u"B:\\*.*", &data);
+    HANDLE find = FindFirstFileW(u"B:\\drawings\\*.*", &data);
     long count = 0, bytes = 0;
     if (find == INVALID_HANDLE_VALUE)
         return 0;
@@ -109,7 +112,8 @@ void BM_FindVersusReaddir(benchmark::State& state) {
         find_time += t2 - t1;
     }
     auto ms = [&](Clock::duration d) {
-        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+        return std::chrono::duration<double, std::milli>(d).count() /
+               static_cast<double>(state.iterations());
     };
     state.counters["readdir_ms"] = ms(readdir_time);
     state.counters["find_ms"] = ms(find_time);
@@ -142,6 +146,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code error;
-    std::filesystem::remove_all(g_folder, error);
+    std::filesystem::remove_all(g_root, error);
     return 0;
 }

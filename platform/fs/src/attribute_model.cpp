@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 #include "base/error.h"
@@ -20,45 +19,47 @@ namespace fs::detail {
 
 namespace {
 
-bool IsInGroup(gid_t group) {
-    static std::once_flag once;
-    static std::vector<gid_t> groups;
-    std::call_once(once, [] {
-        int count = getgroups(0, nullptr);
-        if (count > 0) {
-            groups.resize(static_cast<std::size_t>(count));
-            count = getgroups(count, groups.data());
-            groups.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
-        }
-    });
-    return group == getegid() || std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
 bool IsNoSuchAttribute(int error) {
     return error == ENODATA || error == ENOTSUP;
 }
 
 }  // namespace
 
-bool IsReadOnlyForUser(mode_t mode, uid_t owner, gid_t group) {
-    uid_t user = geteuid();
-    if (user == 0)
+Caller Caller::Current() {
+    Caller caller;
+    caller.uid = geteuid();
+    caller.gid = getegid();
+    int count = getgroups(0, nullptr);
+    if (count > 0) {
+        caller.groups.resize(static_cast<std::size_t>(count));
+        count = getgroups(count, caller.groups.data());
+        caller.groups.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    }
+    return caller;
+}
+
+bool Caller::IsInGroup(gid_t group) const {
+    return group == gid || std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+bool IsReadOnlyForUser(const Caller& caller, mode_t mode, uid_t owner, gid_t group) {
+    if (caller.uid == 0)
         return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (user == owner)
+    if (caller.uid == owner)
         return (mode & S_IWUSR) == 0;
-    if (IsInGroup(group))
+    if (caller.IsInGroup(group))
         return (mode & S_IWGRP) == 0;
     return (mode & S_IWOTH) == 0;
 }
 
-DWORD AttributesFromMetadata(mode_t mode, uid_t owner, gid_t group, std::string_view host_name,
-                             DWORD stored_bits, bool read_only_volume) {
+DWORD AttributesFromMetadata(const Caller& caller, mode_t mode, uid_t owner, gid_t group,
+                             std::string_view host_name, DWORD stored_bits, bool read_only_volume) {
     DWORD attributes = stored_bits & kStoredAttributeMask;
     if (S_ISDIR(mode))
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
     if (!host_name.empty() && host_name[0] == '.' && host_name != "." && host_name != "..")
         attributes |= FILE_ATTRIBUTE_HIDDEN;
-    if (read_only_volume || IsReadOnlyForUser(mode, owner, group))
+    if (read_only_volume || IsReadOnlyForUser(caller, mode, owner, group))
         attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
@@ -116,7 +117,7 @@ DWORD AttributesOfHostPath(const std::string& host_path) {
         return INVALID_FILE_ATTRIBUTES;
     std::string_view name = std::string_view(host_path).substr(host_path.find_last_of('/') + 1);
     DWORD stored = StoredAttributesInFolder(HostParent(host_path), host_path);
-    return AttributesFromMetadata(st.st_mode, st.st_uid, st.st_gid, name, stored,
+    return AttributesFromMetadata(Caller::Current(), st.st_mode, st.st_uid, st.st_gid, name, stored,
                                   IsReadOnlyVolume(host_path));
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/types.h"
 
@@ -21,12 +22,23 @@ inline constexpr const char* kMarkedChildrenXattr = "user.vrelion.marked-childre
 
 inline constexpr DWORD kStoredAttributeMask = 0x00000002 | 0x00000004;  // HIDDEN | SYSTEM
 
-// Whether the calling user cannot write an object with these permission bits and owners.
-bool IsReadOnlyForUser(mode_t mode, uid_t owner, gid_t group);
+// The calling user's identity, read once per call or listing (a syscall per entry would
+// cost as much as the entry's stat).
+struct Caller {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+
+    static Caller Current();
+    bool IsInGroup(gid_t group) const;
+};
+
+// Whether the caller cannot write an object with these permission bits and owners.
+bool IsReadOnlyForUser(const Caller& caller, mode_t mode, uid_t owner, gid_t group);
 
 // The attributes of an entry named host_name ("." and ".." are never hidden by name).
-DWORD AttributesFromMetadata(mode_t mode, uid_t owner, gid_t group, std::string_view host_name,
-                             DWORD stored_bits, bool read_only_volume);
+DWORD AttributesFromMetadata(const Caller& caller, mode_t mode, uid_t owner, gid_t group,
+                             std::string_view host_name, DWORD stored_bits, bool read_only_volume);
 
 // The stored bits of host_path; 0 when it has none or the value is damaged.
 DWORD ReadStoredAttributes(const std::string& host_path);

@@ -19,8 +19,9 @@ DWORD GetFileAttributesW(LPCWSTR file_name) {
         return Fail(error, INVALID_FILE_ATTRIBUTES);
     DWORD attributes = fs::detail::AttributesOfHostPath(resolved.host);
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return Fail(errno == ENOENT ? DWORD{ERROR_FILE_NOT_FOUND} : base::Win32ErrorFromErrno(errno),
-                    INVALID_FILE_ATTRIBUTES);
+        return Fail(
+            errno == ENOENT ? DWORD{ERROR_FILE_NOT_FOUND} : base::Win32ErrorFromErrno(errno),
+            INVALID_FILE_ATTRIBUTES);
     return attributes;
 }
 
@@ -41,7 +42,8 @@ BOOL SetFileAttributesW(LPCWSTR file_name, DWORD attributes) {
     }
 
     bool read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (read_only != fs::detail::IsReadOnlyForUser(st.st_mode, st.st_uid, st.st_gid)) {
+    if (read_only != fs::detail::IsReadOnlyForUser(fs::detail::Caller::Current(), st.st_mode,
+                                                   st.st_uid, st.st_gid)) {
         mode_t mode = st.st_mode & 07777;
         mode = read_only ? (mode & ~mode_t{0222}) : (mode | S_IWUSR);
         if (chmod(resolved.host.c_str(), mode) != 0)

@@ -31,8 +31,8 @@ bool IsIn(std::string_view value, std::initializer_list<std::string_view> set) {
 bool IsSystemTree(std::string_view mount_point) {
     if (IsAtOrUnder(mount_point, "/run/media"))
         return false;  // where udisks mounts removable media on some systems
-    for (std::string_view tree : {"/proc", "/sys", "/dev", "/run", "/boot", "/etc", "/snap",
-                                  "/usr", "/var/lib", "/var/run"}) {
+    for (std::string_view tree : {"/proc", "/sys", "/dev", "/run", "/boot", "/etc", "/snap", "/usr",
+                                  "/var/lib", "/var/run"}) {
         if (IsAtOrUnder(mount_point, tree))
             return true;
     }
@@ -45,9 +45,9 @@ bool IsNetworkType(std::string_view type) {
 }
 
 bool IsDiskType(std::string_view type) {
-    return IsIn(type, {"ext2", "ext3", "ext4", "xfs", "btrfs", "vfat", "msdos", "exfat", "ntfs",
-                       "ntfs3", "fuseblk", "f2fs", "jfs", "reiserfs", "hfs", "hfsplus", "zfs",
-                       "nilfs2", "bcachefs", "ufs"});
+    return IsIn(type, {"ext2",  "ext3",    "ext4",  "xfs",     "btrfs",    "vfat", "msdos",
+                       "exfat", "ntfs",    "ntfs3", "fuseblk", "f2fs",     "jfs",  "reiserfs",
+                       "hfs",   "hfsplus", "zfs",   "nilfs2",  "bcachefs", "ufs"});
 }
 
 // The drive type a mount gets, or DRIVE_UNKNOWN for a mount that gets no letter.

@@ -23,9 +23,9 @@ std::u16string FileSystemName(std::string_view type) {
         std::u16string_view name;
     };
     static constexpr Name kNames[] = {
-        {"ntfs", u"NTFS"},   {"ntfs3", u"NTFS"},    {"fuseblk", u"NTFS"}, {"vfat", u"FAT32"},
-        {"msdos", u"FAT"},   {"exfat", u"exFAT"},   {"iso9660", u"CDFS"}, {"udf", u"UDF"},
-        {"nfs", u"NFS"},     {"nfs4", u"NFS"},      {"cifs", u"SMB"},     {"smb3", u"SMB"},
+        {"ntfs", u"NTFS"}, {"ntfs3", u"NTFS"},  {"fuseblk", u"NTFS"}, {"vfat", u"FAT32"},
+        {"msdos", u"FAT"}, {"exfat", u"exFAT"}, {"iso9660", u"CDFS"}, {"udf", u"UDF"},
+        {"nfs", u"NFS"},   {"nfs4", u"NFS"},    {"cifs", u"SMB"},     {"smb3", u"SMB"},
         {"smbfs", u"SMB"},
     };
     for (const auto& entry : kNames) {
@@ -47,10 +47,10 @@ bool CopyText(std::u16string_view text, LPWSTR buffer, DWORD size) {
 }  // namespace
 
 UINT GetDriveTypeW(LPCWSTR root_path_name) {
-    std::u16string path = root_path_name ? std::u16string(root_path_name)
-                                         : fs::detail::CurrentDirectory();
-    bool unc = path.size() >= 2 && fs::detail::IsSeparator(path[0]) &&
-               fs::detail::IsSeparator(path[1]);
+    std::u16string path =
+        root_path_name ? std::u16string(root_path_name) : fs::detail::CurrentDirectory();
+    bool unc =
+        path.size() >= 2 && fs::detail::IsSeparator(path[0]) && fs::detail::IsSeparator(path[1]);
     bool drive = path.size() >= 2 && path[1] == u':';
     if (!unc && !drive)
         return DRIVE_NO_ROOT_DIR;

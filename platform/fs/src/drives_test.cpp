@@ -72,16 +72,18 @@ TEST_F(DrivesTest, LogicalDrives) {
 TEST_F(DrivesTest, VolumeInformation) {
     WCHAR label[32], file_system[32];
     DWORD serial = 0, max_length = 0, flags = 0;
-    ASSERT_TRUE(GetVolumeInformationW(u"H:\\", label, 32, &serial, &max_length, &flags,
-                                      file_system, 32));
+    ASSERT_TRUE(
+        GetVolumeInformationW(u"H:\\", label, 32, &serial, &max_length, &flags, file_system, 32));
     EXPECT_EQ(std::u16string(label), u"MY DISC");
     EXPECT_EQ(max_length, 255u);
     EXPECT_TRUE(flags & FILE_CASE_PRESERVED_NAMES);
 
     // Two drives on one file system share its serial number; /proc has another one.
     DWORD serial_t = 0, serial_p = 0;
-    ASSERT_TRUE(GetVolumeInformationW(u"T:\\", nullptr, 0, &serial_t, nullptr, nullptr, nullptr, 0));
-    ASSERT_TRUE(GetVolumeInformationW(u"P:\\", label, 32, &serial_p, nullptr, nullptr, file_system, 32));
+    ASSERT_TRUE(
+        GetVolumeInformationW(u"T:\\", nullptr, 0, &serial_t, nullptr, nullptr, nullptr, 0));
+    ASSERT_TRUE(
+        GetVolumeInformationW(u"P:\\", label, 32, &serial_p, nullptr, nullptr, file_system, 32));
     EXPECT_EQ(serial, serial_t);
     EXPECT_NE(serial_p, serial_t);
     EXPECT_EQ(std::u16string(file_system), u"proc");
@@ -98,7 +100,8 @@ TEST_F(DrivesTest, VolumeInformationErrors) {
     EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
     EXPECT_FALSE(GetVolumeInformationW(u"Q:\\", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
-    EXPECT_FALSE(GetVolumeInformationW(u"T:\\usb", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0));
+    EXPECT_FALSE(
+        GetVolumeInformationW(u"T:\\usb", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
     EXPECT_FALSE(GetVolumeInformationW(u"H:\\", label, 4, nullptr, nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);

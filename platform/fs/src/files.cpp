@@ -78,8 +78,9 @@ DWORD CopyHostFile(const std::string& source, const std::string& target, bool fa
         close(in);
         return error;
     }
-    int out = OpenRetrying(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | (fail_if_exists ? O_EXCL : 0),
-                           st.st_mode & 07777);
+    int out =
+        OpenRetrying(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | (fail_if_exists ? O_EXCL : 0),
+                     st.st_mode & 07777);
     if (out < 0) {
         DWORD error = errno == EEXIST ? ERROR_FILE_EXISTS : ErrnoError();
         close(in);
@@ -153,14 +154,14 @@ HANDLE CreateFileW(LPCWSTR file_name, DWORD desired_access, DWORD share_mode,
     }
 
     int flags = want_read && want_write ? O_RDWR : want_write ? O_WRONLY : O_RDONLY;
-    const DWORD requested = flags_and_attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
-                                                   FILE_ATTRIBUTE_SYSTEM);
+    const DWORD requested = flags_and_attributes & (FILE_ATTRIBUTE_READONLY |
+                                                    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     const mode_t create_mode = (requested & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
     int fd;
     bool created = false;
     if (resolved.exists) {
-        bool truncate = creation_disposition == CREATE_ALWAYS ||
-                        creation_disposition == TRUNCATE_EXISTING;
+        bool truncate =
+            creation_disposition == CREATE_ALWAYS || creation_disposition == TRUNCATE_EXISTING;
         fd = OpenRetrying(path, flags | (truncate ? O_TRUNC : 0));
         if (fd < 0 && errno == EACCES && desired_access == 0 && !truncate)
             fd = OpenRetrying(path, O_PATH);  // a query-only open needs no read permission
@@ -169,7 +170,8 @@ HANDLE CreateFileW(LPCWSTR file_name, DWORD desired_access, DWORD share_mode,
         created = fd >= 0;
     }
     if (fd < 0)
-        return Fail(errno == EEXIST ? DWORD{ERROR_FILE_EXISTS} : ErrnoError(), INVALID_HANDLE_VALUE);
+        return Fail(errno == EEXIST ? DWORD{ERROR_FILE_EXISTS} : ErrnoError(),
+                    INVALID_HANDLE_VALUE);
     if (created && (requested & fs::detail::kStoredAttributeMask)) {
         if (DWORD error = fs::detail::WriteStoredAttributes(resolved.host, requested)) {
             close(fd);
@@ -183,8 +185,8 @@ HANDLE CreateFileW(LPCWSTR file_name, DWORD desired_access, DWORD share_mode,
     file->can_read = want_read;
     file->can_write = want_write;
     HANDLE handle = Files().Add(std::move(file));
-    bool existed = resolved.exists && (creation_disposition == CREATE_ALWAYS ||
-                                       creation_disposition == OPEN_ALWAYS);
+    bool existed = resolved.exists &&
+                   (creation_disposition == CREATE_ALWAYS || creation_disposition == OPEN_ALWAYS);
     SetLastError(existed ? ERROR_ALREADY_EXISTS : NO_ERROR);
     return handle;
 }
@@ -259,14 +261,16 @@ BOOL CopyFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name, BOOL fail_if_e
     if (!existing_file_name || !new_file_name)
         return Fail(ERROR_INVALID_PARAMETER, FALSE);
     fs::detail::ResolvedPath source, target;
-    if (DWORD error = fs::detail::ResolvePath(existing_file_name, fs::PathLookup::kExisting, source))
+    if (DWORD error =
+            fs::detail::ResolvePath(existing_file_name, fs::PathLookup::kExisting, source))
         return Fail(error, FALSE);
     struct stat st;
     if (stat(source.host.c_str(), &st) != 0)
         return Fail(ErrnoError(), FALSE);
     if (S_ISDIR(st.st_mode))
         return Fail(ERROR_ACCESS_DENIED, FALSE);
-    if (DWORD error = fs::detail::ResolvePath(new_file_name, fs::PathLookup::kParentExisting, target))
+    if (DWORD error =
+            fs::detail::ResolvePath(new_file_name, fs::PathLookup::kParentExisting, target))
         return Fail(error, FALSE);
     if (target.IsRoot())
         return Fail(ERROR_ACCESS_DENIED, FALSE);
@@ -289,11 +293,13 @@ BOOL MoveFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name) {
     if (!existing_file_name || !new_file_name)
         return Fail(ERROR_INVALID_PARAMETER, FALSE);
     fs::detail::ResolvedPath source, target;
-    if (DWORD error = fs::detail::ResolvePath(existing_file_name, fs::PathLookup::kExisting, source))
+    if (DWORD error =
+            fs::detail::ResolvePath(existing_file_name, fs::PathLookup::kExisting, source))
         return Fail(error, FALSE);
     if (source.IsRoot())
         return Fail(ERROR_ACCESS_DENIED, FALSE);
-    if (DWORD error = fs::detail::ResolvePath(new_file_name, fs::PathLookup::kParentExisting, target))
+    if (DWORD error =
+            fs::detail::ResolvePath(new_file_name, fs::PathLookup::kParentExisting, target))
         return Fail(error, FALSE);
     if (target.IsRoot())
         return Fail(ERROR_ACCESS_DENIED, FALSE);
@@ -302,12 +308,14 @@ BOOL MoveFileW(LPCWSTR existing_file_name, LPCWSTR new_file_name) {
         if (!SameFile(source.host, target.host))
             return Fail(ERROR_ALREADY_EXISTS, FALSE);
         // The same file: a change of case in its name, or nothing at all.
-        target_host = fs::detail::JoinHostPath(fs::detail::HostParent(target.host),
-                                               fs::WindowsNameToHost(target.windows.components.back()));
+        target_host =
+            fs::detail::JoinHostPath(fs::detail::HostParent(target.host),
+                                     fs::WindowsNameToHost(target.windows.components.back()));
         if (target_host == source.host)
             return TRUE;
     }
-    DWORD stored = fs::detail::StoredAttributesInFolder(fs::detail::HostParent(source.host), source.host);
+    DWORD stored =
+        fs::detail::StoredAttributesInFolder(fs::detail::HostParent(source.host), source.host);
     if (renameat2(AT_FDCWD, source.host.c_str(), AT_FDCWD, target_host.c_str(),
                   target.exists ? 0 : RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST)
@@ -385,8 +393,9 @@ BOOL RemoveDirectoryW(LPCWSTR path_name) {
     if (!S_ISDIR(st.st_mode))
         return Fail(ERROR_DIRECTORY, FALSE);
     if (rmdir(resolved.host.c_str()) != 0)
-        return Fail(errno == ENOTEMPTY || errno == EEXIST ? DWORD{ERROR_DIR_NOT_EMPTY} : ErrnoError(),
-                    FALSE);
+        return Fail(
+            errno == ENOTEMPTY || errno == EEXIST ? DWORD{ERROR_DIR_NOT_EMPTY} : ErrnoError(),
+            FALSE);
     return TRUE;
 }
 

@@ -18,7 +18,8 @@ using fs::testing::WriteHostFile;
 class FilesTest : public fs::testing::DriveTest {};
 
 HANDLE Open(const std::u16string& path, DWORD access, DWORD disposition) {
-    return CreateFileW(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(path.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
 }
 
 TEST_F(FilesTest, CreateDispositions) {

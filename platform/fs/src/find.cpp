@@ -28,6 +28,7 @@ struct FindSearch {
     std::optional<fs::detail::WildcardPattern> pattern;
     bool read_marks = false;
     bool read_only_volume = false;
+    fs::detail::Caller caller = fs::detail::Caller::Current();
     int dots_pending = 0;  // 2: "." and ".." still to come, 1: "..", 0: none
     std::u16string name;
 
@@ -50,14 +51,15 @@ bool EarlierThan(const statx_timestamp& a, const statx_timestamp& b) {
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-void FillFindData(const struct statx& st, std::u16string_view name, std::string_view host_name,
-                  DWORD stored, bool read_only_volume, WIN32_FIND_DATAW* data) {
-    data->dwFileAttributes = fs::detail::AttributesFromMetadata(
-        st.stx_mode, st.stx_uid, st.stx_gid, host_name, stored, read_only_volume);
+void FillFindData(const FindSearch& search, const struct statx& st, std::u16string_view name,
+                  std::string_view host_name, DWORD stored, WIN32_FIND_DATAW* data) {
+    data->dwFileAttributes =
+        fs::detail::AttributesFromMetadata(search.caller, st.stx_mode, st.stx_uid, st.stx_gid,
+                                           host_name, stored, search.read_only_volume);
     // Without a birth time, the earlier of the change and write times stands in.
-    statx_timestamp created = (st.stx_mask & STATX_BTIME) ? st.stx_btime
+    statx_timestamp created = (st.stx_mask & STATX_BTIME)               ? st.stx_btime
                               : EarlierThan(st.stx_ctime, st.stx_mtime) ? st.stx_ctime
-                                                                       : st.stx_mtime;
+                                                                        : st.stx_mtime;
     data->ftCreationTime = ToFileTime(created);
     data->ftLastAccessTime = ToFileTime(st.stx_atime);
     data->ftLastWriteTime = ToFileTime(st.stx_mtime);
@@ -94,7 +96,7 @@ bool NextDot(FindSearch& search, WIN32_FIND_DATAW* data) {
         struct statx st;
         if (statx(search.dir_fd, host_name, 0, kStatxMask, &st) != 0)
             continue;
-        FillFindData(st, name, host_name, 0, search.read_only_volume, data);
+        FillFindData(search, st, name, host_name, 0, data);
         return true;
     }
     return false;
@@ -117,7 +119,8 @@ bool NextEntry(FindSearch& search, WIN32_FIND_DATAW* data, DWORD* error) {
             return false;
         }
         const char* host_name = entry->d_name;
-        if (host_name[0] == '.' && (host_name[1] == '\0' || (host_name[1] == '.' && host_name[2] == '\0')))
+        if (host_name[0] == '.' &&
+            (host_name[1] == '\0' || (host_name[1] == '.' && host_name[2] == '\0')))
             continue;
         search.name.clear();
         fs::AppendHostNameAsWindows(host_name, search.name);
@@ -132,7 +135,7 @@ bool NextEntry(FindSearch& search, WIN32_FIND_DATAW* data, DWORD* error) {
             search.entry_path.append(host_name);
             stored = fs::detail::ReadStoredAttributes(search.entry_path);
         }
-        FillFindData(st, search.name, host_name, stored, search.read_only_volume, data);
+        FillFindData(search, st, search.name, host_name, stored, data);
         return true;
     }
 }
@@ -187,9 +190,8 @@ HANDLE FindFirstFileW(LPCWSTR file_name, LPWIN32_FIND_DATAW find_data) {
         struct statx st;
         if (!StatEntry(AT_FDCWD, path.c_str(), st))
             return Fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
-        FillFindData(st, fs::HostNameToWindows(host_name), host_name,
-                     fs::detail::StoredAttributesInFolder(folder.host, path),
-                     search->read_only_volume, find_data);
+        FillFindData(*search, st, fs::HostNameToWindows(host_name), host_name,
+                     fs::detail::StoredAttributesInFolder(folder.host, path), find_data);
         return Searches().Add(std::move(search));
     }
 

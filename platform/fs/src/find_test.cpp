@@ -44,9 +44,9 @@ std::set<std::u16string> Sorted(const std::vector<std::u16string>& names) {
 class FindTest : public fs::testing::DriveTest {};
 
 TEST_F(FindTest, OddNamesRoundTripFromFindToOpen) {
-    const std::string names[] = {"bad\xFF\xFE.dwg", "a:b?c*.dxf", "back\\slash.dwg",
-                                 "quote\"<less>|pipe.dwg", "Ärger.dxf", "日本.dwg",
-                                 "ctrl\x01.dwg"};
+    const std::string names[] = {
+        "bad\xFF\xFE.dwg", "a:b?c*.dxf", "back\\slash.dwg", "quote\"<less>|pipe.dwg",
+        "Ärger.dxf",       "日本.dwg",   "ctrl\x01.dwg"};
     mkdir(Host("odd").c_str(), 0755);
     for (const auto& name : names)
         WriteHostFile(Host("odd/" + name), name);
@@ -85,10 +85,12 @@ TEST_F(FindTest, WildcardTable) {
         std::set<std::u16string> names;
     };
     const Case cases[] = {
-        {u"*.*", {u".", u"..", u"plan1.dwg", u"plan.dwg", u"plan12.dwg", u"Site.DXF",
-                  u"site.dxf.bak", u"README", u"notes.txt", u".hidden", u"sub"}},
-        {u"*", {u".", u"..", u"plan1.dwg", u"plan.dwg", u"plan12.dwg", u"Site.DXF",
-                u"site.dxf.bak", u"README", u"notes.txt", u".hidden", u"sub"}},
+        {u"*.*",
+         {u".", u"..", u"plan1.dwg", u"plan.dwg", u"plan12.dwg", u"Site.DXF", u"site.dxf.bak",
+          u"README", u"notes.txt", u".hidden", u"sub"}},
+        {u"*",
+         {u".", u"..", u"plan1.dwg", u"plan.dwg", u"plan12.dwg", u"Site.DXF", u"site.dxf.bak",
+          u"README", u"notes.txt", u".hidden", u"sub"}},
         {u"*.dxf", {u"Site.DXF"}},
         {u"*.DWG", {u"plan1.dwg", u"plan.dwg", u"plan12.dwg"}},
         {u"plan?.dwg", {u"plan1.dwg", u"plan.dwg"}},
@@ -134,7 +136,8 @@ TEST_F(FindTest, FindDataFields) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     EXPECT_LE(base::FileTimeToUInt64(data.ftCreationTime), base::FileTimeToUInt64(now));
-    EXPECT_GT(base::FileTimeToUInt64(data.ftCreationTime), base::FileTimeToUInt64(data.ftLastWriteTime));
+    EXPECT_GT(base::FileTimeToUInt64(data.ftCreationTime),
+              base::FileTimeToUInt64(data.ftLastWriteTime));
     EXPECT_FALSE(FindNextFileW(find, &data));
     EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
     FindClose(find);

@@ -44,7 +44,7 @@ std::string LexicallyNormalHostPath(std::string_view path) {
         out.append(parts[k]);
     }
     if (out.empty() && absolute)
-        out = "/";
+        out.push_back('/');
     return out;
 }
 

@@ -25,13 +25,13 @@
 using fs::detail::Fail;
 
 struct HINSTANCE__ {
-    void* library = nullptr;     // the dlopen handle
-    std::string host_path;       // where it was found
+    void* library = nullptr;      // the dlopen handle
+    std::string host_path;        // where it was found
     std::u16string windows_path;  // the executable's is worked out on each request
     dev_t device = 0;
     ino_t inode = 0;
     int references = 0;
-    bool permanent = false;      // the executable
+    bool permanent = false;  // the executable
 };
 
 namespace {
@@ -109,7 +109,8 @@ DWORD CheckSharedObject(const std::string& path) {
     Elf64_Ehdr header;
     ssize_t n = read(fd, &header, sizeof header);
     close(fd);
-    if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+    if (n != static_cast<ssize_t>(sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_type != ET_DYN ||
         header.e_machine != EM_X86_64)
         return ERROR_BAD_EXE_FORMAT;
@@ -120,7 +121,8 @@ DWORD ErrorFromDlerror(const char* message) {
     std::string_view text = message ? message : "";
     if (text.find("undefined symbol") != std::string_view::npos)
         return ERROR_PROC_NOT_FOUND;
-    if (text.find("ELF") != std::string_view::npos || text.find("invalid") != std::string_view::npos)
+    if (text.find("ELF") != std::string_view::npos ||
+        text.find("invalid") != std::string_view::npos)
         return ERROR_BAD_EXE_FORMAT;
     return ERROR_MOD_NOT_FOUND;
 }

@@ -76,7 +76,8 @@ TEST_F(ModuleTest, BareNameIsFoundInTheCurrentDirectory) {
 
 TEST_F(ModuleTest, LoadingTwiceGivesTheSameHandleWithACount) {
     HMODULE first = LoadLibraryW(ModuleWindowsPath().c_str());
-    HMODULE second = LoadLibraryExW(ModuleWindowsPath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    HMODULE second =
+        LoadLibraryExW(ModuleWindowsPath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     auto next = reinterpret_cast<IntFunction>(GetProcAddress(first, "FsTestModuleNextCount"));
@@ -101,7 +102,9 @@ TEST_F(ModuleTest, ErrorCases) {
     WriteHostFile(Host("NotAModule.dll"), "this is text, not a shared object\n");
     EXPECT_EQ(LoadLibraryW(Win(u"NotAModule.dll").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
-    WriteHostFile(Host("Short.dll"), "\x7f" "EL");
+    WriteHostFile(Host("Short.dll"),
+                  "\x7f"
+                  "EL");
     EXPECT_EQ(LoadLibraryW(Win(u"Short.dll").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
 

@@ -20,7 +20,8 @@ std::string UnescapeMountField(std::string_view field) {
                 octal = octal && field[i + k] >= '0' && field[i + k] <= '7';
             if (octal) {
                 out.push_back(static_cast<char>(((field[i + 1] - '0') << 6) |
-                                                ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+                                                ((field[i + 2] - '0') << 3) |
+                                                (field[i + 3] - '0')));
                 i += 3;
                 continue;
             }

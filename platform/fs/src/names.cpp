@@ -97,8 +97,8 @@ void AppendHostNameAsWindows(std::string_view host_name, std::u16string& out) {
             ++i;
         } else if (IsStandIn(c)) {
             for (std::size_t k = 0; k < length; ++k)
-                out.push_back(static_cast<char16_t>(
-                    kByteBase + static_cast<std::uint8_t>(host_name[i + k])));
+                out.push_back(
+                    static_cast<char16_t>(kByteBase + static_cast<std::uint8_t>(host_name[i + k])));
             i += length;
         } else {
             AppendCodePoint(c, out);

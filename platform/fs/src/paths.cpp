@@ -37,7 +37,8 @@ std::optional<std::u16string> HostPathToWindows(std::string_view host_path) {
     if (!best)
         return std::nullopt;
     std::u16string out{best->letter, u':', u'\\'};
-    std::string_view rest = std::string_view(normal).substr(best->host_root == "/" ? 1 : best->host_root.size());
+    std::string_view rest =
+        std::string_view(normal).substr(best->host_root == "/" ? 1 : best->host_root.size());
     while (!rest.empty()) {
         if (rest[0] == '/')
             rest.remove_prefix(1);
@@ -64,7 +65,8 @@ BOOL SetCurrentDirectoryW(LPCWSTR path) {
         return fs::detail::Fail(ERROR_INVALID_PARAMETER, FALSE);
     fs::detail::ResolvedPath resolved;
     if (DWORD error = fs::detail::ResolvePath(path, fs::PathLookup::kExisting, resolved))
-        return fs::detail::Fail(error == ERROR_FILE_NOT_FOUND ? DWORD{ERROR_PATH_NOT_FOUND} : error, FALSE);
+        return fs::detail::Fail(error == ERROR_FILE_NOT_FOUND ? DWORD{ERROR_PATH_NOT_FOUND} : error,
+                                FALSE);
     struct stat st;
     if (stat(resolved.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return fs::detail::Fail(ERROR_DIRECTORY, FALSE);

@@ -63,7 +63,8 @@ TEST_F(PathsTest, MissingComponentsGiveTheRightErrors) {
     };
     for (const auto& c : cases) {
         SetLastError(NO_ERROR);
-        EXPECT_FALSE(fs::WindowsPathToHost(c.path, c.lookup)) << std::string(c.path.begin(), c.path.end());
+        EXPECT_FALSE(fs::WindowsPathToHost(c.path, c.lookup))
+            << std::string(c.path.begin(), c.path.end());
         EXPECT_EQ(GetLastError(), c.error) << std::string(c.path.begin(), c.path.end());
     }
     // A missing last name is fine when it is about to be created, and keeps its typed form.

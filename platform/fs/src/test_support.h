@@ -75,17 +75,21 @@ protected:
         m_saved_map = CurrentDriveMap();
         m_saved_directory = std::filesystem::current_path();
         ASSERT_FALSE(m_temp.path().empty());
-        SetDriveMap({{u'C', "/", DRIVE_FIXED, u"ROOT"}, {u'T', m_temp.path(), DRIVE_FIXED, u"Test Disk"}});
+        SetDriveMap(
+            {{u'C', "/", DRIVE_FIXED, u"ROOT"}, {u'T', m_temp.path(), DRIVE_FIXED, u"Test Disk"}});
     }
     void TearDown() override {
         SetDriveMap(m_saved_map);
         std::filesystem::current_path(m_saved_directory);
-        ::SetCurrentDirectoryW(HostPathToWindows(m_saved_directory.string()).value_or(u"C:\\").c_str());
+        ::SetCurrentDirectoryW(
+            HostPathToWindows(m_saved_directory.string()).value_or(u"C:\\").c_str());
     }
 
     std::string Host(std::string_view name) const { return m_temp / name; }
     // "T:\" followed by a Windows relative path.
-    static std::u16string Win(std::u16string_view relative) { return u"T:\\" + std::u16string(relative); }
+    static std::u16string Win(std::u16string_view relative) {
+        return u"T:\\" + std::u16string(relative);
+    }
 
     TempFolder m_temp;
 

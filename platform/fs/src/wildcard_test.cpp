@@ -33,7 +33,7 @@ TEST(WildcardTest, WindowsPatternRules) {
         {u"??", u"abc", false},
         {u"?", u"", true},
         {u"a?c", u"abc", true},
-        {u"a?c", u"ac", false},  // in the middle it takes exactly one
+        {u"a?c", u"ac", false},    // in the middle it takes exactly one
         {u"*.", u"README", true},  // names without a dot
         {u"*.", u"plan.dwg", false},
         {u"*.cdc", u"C.cdc", true},

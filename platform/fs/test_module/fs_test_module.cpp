@@ -10,5 +10,4 @@ __attribute__((visibility("default"))) int FsTestModuleNextCount() {
     static int count = 0;
     return ++count;
 }
-
 }

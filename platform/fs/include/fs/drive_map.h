@@ -24,7 +24,7 @@ struct DriveMapping {
     WCHAR letter = u'C';    // upper case, 'A'..'Z'
     std::string host_root;  // absolute host folder, UTF-8 bytes, no trailing slash except "/"
     UINT type = DRIVE_FIXED;
-    std::u16string label;   // volume label, may be empty
+    std::u16string label;  // volume label, may be empty
 };
 
 // The map derived from a mount table in /proc/self/mountinfo's format. "/" is C:; further
