@@ -146,7 +146,7 @@ TEST_F(AttributesTest, ReadOnlyForAnotherUsersFile) {
     WriteHostFile(Host("roots.dwg"));
     chmod(Host("roots.dwg").c_str(), 0644);
     chmod(m_temp.path().c_str(), 0755);
-    int result = fs::testing::RunUnprivileged([&] {
+    int result = fs::testing::RunUnprivileged(m_temp.path(), [&] {
         DWORD attributes = GetFileAttributesW(Win(u"roots.dwg").c_str());
         if (attributes != FILE_ATTRIBUTE_READONLY)
             return 1;
@@ -186,8 +186,9 @@ TEST_F(AttributesTest, AccessModes) {
 
     chmod(Host("folder").c_str(), 0700);
     chmod(m_temp.path().c_str(), 0755);
-    int result = fs::testing::RunUnprivileged(
-        [&] { return _waccess(Win(u"folder").c_str(), 4) == -1 && errno == EACCES ? 0 : 1; });
+    int result = fs::testing::RunUnprivileged(m_temp.path(), [&] {
+        return _waccess(Win(u"folder").c_str(), 4) == -1 && errno == EACCES ? 0 : 1;
+    });
     if (result < 0)
         GTEST_SKIP() << "cannot run as an unprivileged user here";
     EXPECT_EQ(result, 0);

@@ -200,7 +200,7 @@ TEST_F(FindTest, UnreadableFolderIsAccessDenied) {
     WriteHostFile(Host("locked/inside.dwg"));
     chmod(Host("locked").c_str(), 0);
     chmod(m_temp.path().c_str(), 0755);
-    int result = fs::testing::RunUnprivileged([&] {
+    int result = fs::testing::RunUnprivileged(m_temp.path(), [&] {
         WIN32_FIND_DATAW data;
         if (FindFirstFileW(Win(u"locked\\*.*").c_str(), &data) != INVALID_HANDLE_VALUE)
             return 1;

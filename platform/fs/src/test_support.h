@@ -100,15 +100,17 @@ private:
 
 // Runs check in a child process as the unprivileged user "nobody" (65534), so that tests
 // of permissions mean something when the suite runs as root. Returns the child's exit
-// code, or -1 when it could not run. As another user it runs in place.
-inline int RunUnprivileged(const std::function<int()>& check) {
+// code, or -1 when it could not run, or when that user cannot reach folder (a checkout
+// under a private home). As another user it runs in place.
+inline int RunUnprivileged(const std::string& folder, const std::function<int()>& check) {
     if (geteuid() != 0)
         return check();
     pid_t child = fork();
     if (child < 0)
         return -1;
     if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0 ||
+            access(folder.c_str(), X_OK) != 0)
             _exit(125);
         _exit(check());
     }
