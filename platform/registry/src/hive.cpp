@@ -98,6 +98,13 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// SQLite's reports may span lines; the messages about hives are one line each.
+std::string OneLine(std::string text) {
+    for (std::size_t at; (at = text.find('\n')) != std::string::npos;)
+        text.replace(at, 1, "; ");
+    return text;
+}
+
 // What one attempt at opening a hive file found.
 struct Attempt {
     sqlite3* db = nullptr;
@@ -167,51 +174,60 @@ Attempt TryOpen(const std::string& path, HiveKind kind, bool immutable) {
     if (int result = PragmaText(attempt.db, "PRAGMA quick_check(1)", &check); result != SQLITE_OK)
         return failed(result);
     if (check != "ok") {
-        attempt.damage = "PRAGMA quick_check: " + check;
+        attempt.damage = "PRAGMA quick_check: " + OneLine(check);
         return attempt;
     }
     std::string application_id;
     if (int result = PragmaText(attempt.db, "PRAGMA application_id", &application_id);
         result != SQLITE_OK)
         return failed(result);
-    if (application_id != "0" && application_id != std::to_string(kApplicationId)) {
+    // A hive gets its tables and its application id in one transaction: a database with
+    // tables but without the id is not one.
+    std::string tables;
+    if (int result = PragmaText(attempt.db, "SELECT count(*) FROM sqlite_master", &tables);
+        result != SQLITE_OK)
+        return failed(result);
+    if (application_id != std::to_string(kApplicationId) &&
+        (application_id != "0" || tables != "0")) {
         attempt.damage = "another program's database, not a registry hive";
         return attempt;
     }
 
+    // Only a new hive is set up; opening an existing one writes nothing, so that it never
+    // waits for another process's transaction.
+    bool fresh = application_id == "0";
     if (!attempt.read_only) {
         // UTF-16 text, so that names reach the collation without conversion. This only
         // takes effect while the database is still empty.
+        if (fresh) {
+            if (int result = Exec(attempt.db, "PRAGMA encoding = 'UTF-16le'", nullptr);
+                result != SQLITE_OK)
+                return failed(result);
+        }
         std::string mode;
-        if (int result = Exec(attempt.db, "PRAGMA encoding = 'UTF-16le'", nullptr);
-            result != SQLITE_OK)
+        if (int result = PragmaText(attempt.db, "PRAGMA journal_mode", &mode); result != SQLITE_OK)
             return failed(result);
-        if (int result = PragmaText(attempt.db, "PRAGMA journal_mode = WAL", &mode);
-            result != SQLITE_OK)
-            return failed(result);
+        if (mode != "wal") {
+            if (int result = PragmaText(attempt.db, "PRAGMA journal_mode = WAL", &mode);
+                result != SQLITE_OK)
+                return failed(result);
+        }
         // With WAL, NORMAL loses nothing committed when a process dies; only a power failure
         // can take the latest transactions (RegFlushKey guards against that).
         Exec(attempt.db, "PRAGMA synchronous = NORMAL", nullptr);
     }
     Exec(attempt.db, "PRAGMA foreign_keys = ON", nullptr);
 
-    if (!attempt.read_only) {
+    if (fresh && !attempt.read_only) {
         std::string schema = std::string("BEGIN IMMEDIATE;") + kSchema +
-                             (kind == HiveKind::kMachine ? kClassesRoot : "");
-        if (application_id == "0") {
-            schema += "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                      "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
-        }
-        schema += "COMMIT;";
+                             (kind == HiveKind::kMachine ? kClassesRoot : "") +
+                             "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                             "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
+                             "; COMMIT;";
         std::string error_text;
         int result = Exec(attempt.db, schema.c_str(), &error_text);
         if (result != SQLITE_OK) {
             Exec(attempt.db, "ROLLBACK", nullptr);
-            if ((result & 0xFF) == SQLITE_ERROR) {
-                // A table of ours exists with another shape.
-                attempt.damage = "not a registry hive (" + error_text + ")";
-                return attempt;
-            }
             attempt.result = result;
             attempt.error_text = error_text;
             return attempt;
@@ -280,12 +296,15 @@ bool Hive::Prepare(std::string* failure) {
 
 std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveKind kind, LONG* error,
                                  std::string* message) {
-    mode_t mode = kind == HiveKind::kUser ? 0600 : 0644;
+    // The user hive is private; the machine hive is read by every user.
+    bool user = kind == HiveKind::kUser;
+    mode_t file_mode = user ? 0600 : 0644;
+    mode_t folder_mode = user ? 0700 : 0755;
     bool immutable = false;
     bool moved_aside = false;
     for (;;) {
         if (!immutable) {
-            LONG prepared = PrepareHiveFile(path, mode, message);
+            LONG prepared = PrepareHiveFile(path, file_mode, folder_mode, message);
             if (prepared != ERROR_SUCCESS) {
                 *error = prepared;
                 return nullptr;
@@ -307,9 +326,10 @@ std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveKind kind, LONG* e
         }
         attempt.Close();
 
-        if ((attempt.result & 0xFF) == SQLITE_CANTOPEN && !immutable) {
-            // The folder is not writable, so SQLite cannot make the log beside the hive:
-            // the hive can still be read as a file nobody changes.
+        int primary = attempt.result & 0xFF;
+        if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && !immutable) {
+            // The folder is not writable, so SQLite can make neither the log nor its index
+            // beside the hive: it can still be read, as a file that nobody changes.
             immutable = true;
             continue;
         }

@@ -24,7 +24,7 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-LONG MakeFolders(const std::string& folder, std::string* message) {
+LONG MakeFolders(const std::string& folder, mode_t mode, std::string* message) {
     if (folder.empty())
         return ERROR_SUCCESS;
     struct stat st;
@@ -36,11 +36,11 @@ LONG MakeFolders(const std::string& folder, std::string* message) {
     }
     std::size_t slash = folder.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
-        LONG parent = MakeFolders(folder.substr(0, slash), message);
+        LONG parent = MakeFolders(folder.substr(0, slash), mode, message);
         if (parent != ERROR_SUCCESS)
             return parent;
     }
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) {
         int error_number = errno;
         *message = "cannot create the folder \"" + folder + "\": " + ErrnoText(error_number);
         return static_cast<LONG>(base::Win32ErrorFromErrno(error_number));
@@ -57,16 +57,17 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{st.st_dev, st.st_ino};
 }
 
-LONG PrepareHiveFile(const std::string& path, mode_t mode, std::string* message) {
+LONG PrepareHiveFile(const std::string& path, mode_t file_mode, mode_t folder_mode,
+                     std::string* message) {
     std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos) {
-        LONG folders = MakeFolders(path.substr(0, slash), message);
+        LONG folders = MakeFolders(path.substr(0, slash), folder_mode, message);
         if (folders != ERROR_SUCCESS)
             return folders;
     }
     if (Exists(path))
         return ERROR_SUCCESS;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, file_mode);
     if (fd < 0) {
         if (errno == EEXIST)
             return ERROR_SUCCESS;  // another process created it first
@@ -75,7 +76,7 @@ LONG PrepareHiveFile(const std::string& path, mode_t mode, std::string* message)
         return static_cast<LONG>(base::Win32ErrorFromErrno(error_number));
     }
     // The umask may have taken bits away; the hive gets exactly the mode asked for.
-    fchmod(fd, mode);
+    fchmod(fd, file_mode);
     close(fd);
     return ERROR_SUCCESS;
 }

@@ -19,10 +19,11 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-// Creates the folders leading to path (mode 0700) and, when the file does not exist, the
-// empty file with the given mode (exactly that mode, whatever the umask). Answers
-// ERROR_SUCCESS or a Win32 code with *message naming what failed.
-LONG PrepareHiveFile(const std::string& path, mode_t mode, std::string* message);
+// Creates the folders leading to path (with folder_mode, less the umask) and, when the file
+// does not exist, the empty file with file_mode (exactly that mode, whatever the umask).
+// Answers ERROR_SUCCESS or a Win32 code with *message naming what failed.
+LONG PrepareHiveFile(const std::string& path, mode_t file_mode, mode_t folder_mode,
+                     std::string* message);
 
 // Renames the hive to "<path>.damaged-<UTC time>" (and its "-wal" log beside it) and removes
 // its shared-memory index, so that a fresh hive can take its place. Answers the new path, or

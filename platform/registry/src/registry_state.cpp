@@ -38,9 +38,12 @@ void State::DropInheritedHives() {
             slot.hive.reset();
         }
     }
-    if (m_transaction.level > 0)
-        m_transaction.broken = true;
-    m_transaction.hive_levels = {};
+    // A transaction begun before the fork lives on in the parent; here it is gone.
+    for (int& joined : m_transaction.hive_levels) {
+        if (joined > 0)
+            m_transaction.broken = true;
+        joined = 0;
+    }
 }
 
 LONG State::AcquireHive(HiveId id, Hive** hive) {

@@ -25,7 +25,7 @@ public:
         std::filesystem::create_directories(parent);
         std::string pattern = parent + "/registry-XXXXXX";
         if (mkdtemp(pattern.data()))
-            m_path = pattern;
+            m_path = std::filesystem::absolute(pattern).string();
     }
     ~TempFolder() {
         std::error_code ignored;
