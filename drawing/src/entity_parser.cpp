@@ -649,6 +649,7 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
                 case 70:
                     p.flags = c.Int();
                     p.closed = (p.flags & 1) != 0;
+                    p.flags &= ~1;
                     return true;
                 case 43:
                     p.constant_width = c.Real();
@@ -687,6 +688,7 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
                 case 70:
                     p.flags = c.Int();
                     p.closed = (p.flags & 1) != 0;
+                    p.flags &= ~1;
                     return true;
                 case 40:
                     p.constant_width = c.Real();

@@ -22,11 +22,13 @@ inline constexpr int kLineweightDefault = -3;
 
 struct Line {
     Point3 start, end;
+    friend bool operator==(const Line&, const Line&) = default;
 };
 
 struct Circle {
     Point3 center;
     double radius = 0;
+    friend bool operator==(const Circle&, const Circle&) = default;
 };
 
 // Angles in degrees, counter-clockwise from start to end.
@@ -35,6 +37,7 @@ struct Arc {
     double radius = 0;
     double start_angle = 0;
     double end_angle = 360;
+    friend bool operator==(const Arc&, const Arc&) = default;
 };
 
 // major_axis is relative to the centre; parameters in radians.
@@ -44,6 +47,7 @@ struct Ellipse {
     double ratio = 1;
     double start_param = 0;
     double end_param = 2 * kPi;
+    friend bool operator==(const Ellipse&, const Ellipse&) = default;
 };
 
 // The bulge is tan(θ/4) of the arc to the next vertex, positive counter-clockwise.
@@ -61,6 +65,7 @@ struct Polyline {
     bool closed = false;
     double constant_width = 0;
     int flags = 0;  // POLYLINE's group 70 (8 3D polyline, 16 polygon mesh, 64 polyface mesh)
+    friend bool operator==(const Polyline&, const Polyline&) = default;
 };
 
 struct Spline {
@@ -70,15 +75,18 @@ struct Spline {
     std::vector<Point3> control_points;
     std::vector<double> weights;  // empty when every weight is 1
     std::vector<Point3> fit_points;
+    friend bool operator==(const Spline&, const Spline&) = default;
 };
 
 struct PointEntity {
     Point3 point;
+    friend bool operator==(const PointEntity&, const PointEntity&) = default;
 };
 
 // SOLID and TRACE: corners in file order (the outline runs 0, 1, 3, 2).
 struct Solid {
     std::array<Point3, 4> corners;
+    friend bool operator==(const Solid&, const Solid&) = default;
 };
 
 struct HatchEdge {
@@ -91,6 +99,7 @@ struct HatchEdge {
     double start_angle = 0, end_angle = 360;  // degrees
     bool counter_clockwise = true;
     Spline spline;
+    friend bool operator==(const HatchEdge&, const HatchEdge&) = default;
 };
 
 struct HatchPath {
@@ -99,12 +108,14 @@ struct HatchPath {
     bool closed = true;
     std::vector<Vertex> vertices;  // polyline paths (bulges, no widths)
     std::vector<HatchEdge> edges;  // edge paths
+    friend bool operator==(const HatchPath&, const HatchPath&) = default;
 };
 
 struct HatchPatternLine {
     double angle = 0;  // degrees
     Point3 base, offset;
     std::vector<double> dashes;  // positive dash, negative gap, zero dot
+    friend bool operator==(const HatchPatternLine&, const HatchPatternLine&) = default;
 };
 
 struct Hatch {
@@ -115,6 +126,7 @@ struct Hatch {
     double pattern_scale = 1;
     std::vector<HatchPath> paths;
     std::vector<HatchPatternLine> pattern;
+    friend bool operator==(const Hatch&, const Hatch&) = default;
 };
 
 // TEXT, ATTDEF and ATTRIB. Alignment: horizontal 0 left, 1 centre, 2 right, 3 aligned, 4 middle,
@@ -134,6 +146,7 @@ struct Text {
     std::u16string style = u"Standard";
     std::u16string tag;       // ATTDEF and ATTRIB
     int attribute_flags = 0;  // ATTDEF and ATTRIB: 1 invisible, 2 constant, 4 verify, 8 preset
+    friend bool operator==(const Text&, const Text&) = default;
 };
 
 // The text keeps its formatting codes (\P, {\f...;}, \S...): the renderer reads them.
@@ -149,6 +162,7 @@ struct MText {
     double line_spacing = 1;
     std::u16string text;
     std::u16string style = u"Standard";
+    friend bool operator==(const MText&, const MText&) = default;
 };
 
 struct Insert {
@@ -159,6 +173,7 @@ struct Insert {
     int columns = 1, rows = 1;
     double column_spacing = 0, row_spacing = 0;
     std::vector<Text> attributes;
+    friend bool operator==(const Insert&, const Insert&) = default;
 };
 
 // Drawn through its block; the points are kept so that a file round-trips.
@@ -174,11 +189,13 @@ struct Dimension {
     double angle = 0;      // 50, rotated dimensions
     double measurement = 0;
     std::u16string text;
+    friend bool operator==(const Dimension&, const Dimension&) = default;
 };
 
 struct Face3D {
     std::array<Point3, 4> corners;
     int invisible_edges = 0;
+    friend bool operator==(const Face3D&, const Face3D&) = default;
 };
 
 enum class EntityKind {
@@ -228,6 +245,7 @@ struct Entity {
     T& As() {
         return std::get<T>(data);
     }
+    friend bool operator==(const Entity&, const Entity&) = default;
 };
 
 }  // namespace drawing

@@ -43,6 +43,7 @@ struct Layer {
     bool frozen = false;
     bool locked = false;
     bool plot = true;
+    friend bool operator==(const Layer&, const Layer&) = default;
 };
 
 // Pattern elements in drawing units: positive dash, negative gap, zero dot.
@@ -51,6 +52,7 @@ struct Linetype {
     std::u16string description;
     double pattern_length = 0;
     std::vector<double> pattern;
+    friend bool operator==(const Linetype&, const Linetype&) = default;
 };
 
 struct TextStyle {
@@ -61,6 +63,7 @@ struct TextStyle {
     double width_factor = 1;
     double oblique = 0;  // degrees
     int flags = 0;
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 struct DimStyle {
@@ -73,12 +76,14 @@ struct DimStyle {
     double extension_offset = 0.0625;         // DIMEXO
     double text_gap = 0.09;                   // DIMGAP
     int decimals = 4;                         // DIMDEC
+    friend bool operator==(const DimStyle&, const DimStyle&) = default;
 };
 
 struct BlockRecord {
     std::u16string name;
     int insunits = 0;
     std::u16string layout;  // the layout whose block this is, empty for other blocks
+    friend bool operator==(const BlockRecord&, const BlockRecord&) = default;
 };
 
 // Block flags (group 70).
@@ -96,17 +101,20 @@ struct Block {
     std::u16string xref_path;
     int flags = 0;
     std::vector<Entity> entities;
+    friend bool operator==(const Block&, const Block&) = default;
 };
 
 struct Layout {
     std::u16string name;
     std::u16string block;  // "*Model_Space", "*Paper_Space", "*Paper_Space0"…
     int tab_order = 0;
+    friend bool operator==(const Layout&, const Layout&) = default;
 };
 
 struct TableStyle {
     std::u16string name;
     std::u16string description;
+    friend bool operator==(const TableStyle&, const TableStyle&) = default;
 };
 
 // The drawing properties (the DWGPROPS record of the named-object dictionary and, from R2004,
@@ -153,6 +161,7 @@ struct Drawing {
 
     // The model space block, created when missing.
     Block& EnsureModelSpace();
+    friend bool operator==(const Drawing&, const Drawing&) = default;
 };
 
 // True for "*Model_Space", "*Paper_Space…" and R12's "$MODEL_SPACE"/"$PAPER_SPACE".
