@@ -89,15 +89,25 @@ std::optional<ImageSize> ProbeImage(std::span<const std::uint8_t> data, std::str
     return std::nullopt;
 }
 
+int IconImageBitCount(std::span<const std::uint8_t> image) {
+    if (IsPng(image) || image.size() < 16) {
+        return 32;
+    }
+    return static_cast<int>(Le16(image, 14));
+}
+
 std::optional<std::vector<IconImage>> ReadIconFile(std::span<const std::uint8_t> data,
-                                                   std::string* problem) {
-    if (data.size() < 6 || Le16(data, 0) != 0 || Le16(data, 2) != 1) {
-        *problem = "not an ICO file";
+                                                   IconFileKind kind, std::string* problem) {
+    const bool cursor = kind == IconFileKind::kCursor;
+    const std::string what = cursor ? "cursor" : "icon";
+    if (data.size() < 6 || Le16(data, 0) != 0 || Le16(data, 2) != (cursor ? 2u : 1u)) {
+        *problem = cursor ? "not a CUR file" : "not an ICO file";
         return std::nullopt;
     }
     const std::size_t count = Le16(data, 4);
     if (count == 0 || data.size() < 6 + 16 * count) {
-        *problem = count == 0 ? "the icon file holds no image" : "the icon directory is cut short";
+        *problem = count == 0 ? "the " + what + " file holds no image"
+                              : "the " + what + " directory is cut short";
         return std::nullopt;
     }
     std::vector<IconImage> images;
@@ -112,12 +122,12 @@ std::optional<std::vector<IconImage>> ReadIconFile(std::span<const std::uint8_t>
         const std::uint64_t size = Le32(data, at + 8);
         const std::uint64_t offset = Le32(data, at + 12);
         if (size == 0 || offset + size > data.size()) {
-            *problem = "icon image " + std::to_string(i) + " lies outside the file";
+            *problem = what + " image " + std::to_string(i) + " lies outside the file";
             return std::nullopt;
         }
         const auto bytes = data.subspan(offset, size);
         if (!IsPng(bytes) && !ProbeDibHeader(bytes, problem)) {
-            *problem = "icon image " + std::to_string(i) + ": " + *problem;
+            *problem = what + " image " + std::to_string(i) + ": " + *problem;
             return std::nullopt;
         }
         image.bytes.assign(bytes.begin(), bytes.end());

@@ -19,18 +19,23 @@ struct ImageSize {
 // *problem, when the data is neither or is cut short.
 std::optional<ImageSize> ProbeImage(std::span<const std::uint8_t> data, std::string* problem);
 
-// One image of an icon file, with its directory entry.
+// One image of an icon or cursor file, with its directory entry.
 struct IconImage {
     std::uint8_t width = 0;  // 0 means 256
     std::uint8_t height = 0;
     std::uint8_t colour_count = 0;
-    std::uint16_t planes = 0;
-    std::uint16_t bit_count = 0;
+    std::uint16_t planes = 0;         // a cursor's hot spot x
+    std::uint16_t bit_count = 0;      // a cursor's hot spot y
     std::vector<std::uint8_t> bytes;  // a DIB (BITMAPINFOHEADER onwards) or a PNG file
 };
 
-// The images of an ICO file; nothing, with the reason in *problem, when it is not one.
+enum class IconFileKind { kIcon = 1, kCursor = 2 };
+
+// The images of an ICO (or CUR) file; nothing, with the reason in *problem, when it is not one.
 std::optional<std::vector<IconImage>> ReadIconFile(std::span<const std::uint8_t> data,
-                                                   std::string* problem);
+                                                   IconFileKind kind, std::string* problem);
+
+// The bits per pixel of an icon image: its DIB header's, or 32 for a PNG image.
+int IconImageBitCount(std::span<const std::uint8_t> image);
 
 }  // namespace vrrc

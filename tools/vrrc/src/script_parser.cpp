@@ -195,6 +195,8 @@ private:
             Bitmap(t);
         } else if (t.text == "icon") {
             Icon(t);
+        } else if (t.text == "cursor") {
+            Cursor(t);
         } else if (t.text == "html") {
             RawFile(t, fmt::kTypeHtml, "html page");
         } else if (t.text == "rcdata") {
@@ -526,7 +528,7 @@ private:
         const Token& file_token = Peek();
         const std::vector<std::uint8_t> bytes = TakeFile();
         std::string problem;
-        auto images = ReadIconFile(bytes, &problem);
+        auto images = ReadIconFile(bytes, IconFileKind::kIcon, &problem);
         if (!images) {
             Fail(file_token, "'" + file_token.text + "': " + problem);
         }
@@ -551,6 +553,41 @@ private:
                 "icon image");
         }
         Add(fmt::kTypeGroupIcon, std::move(name), group.Take(), keyword, "icon");
+    }
+
+    // A cursor file, like an icon: one RT_CURSOR per image (its hot spot, then the image) and
+    // an RT_GROUP_CURSOR directory whose entries give the height of colour and mask together.
+    void Cursor(const Token& keyword) {
+        ResourceKey name = TakeKey("cursor name");
+        const Token& file_token = Peek();
+        const std::vector<std::uint8_t> bytes = TakeFile();
+        std::string problem;
+        auto images = ReadIconFile(bytes, IconFileKind::kCursor, &problem);
+        if (!images) {
+            Fail(file_token, "'" + file_token.text + "': " + problem);
+        }
+        ByteWriter group;
+        group.U16(0);
+        group.U16(2);
+        group.U16(static_cast<std::uint16_t>(images->size()));
+        for (IconImage& image : *images) {
+            if (m_next_cursor_image > fmt::kMaxOrdinal) {
+                Fail(file_token, "too many cursor images");
+            }
+            const auto image_id = m_next_cursor_image++;
+            group.U16(image.width ? image.width : 256);
+            group.U16(static_cast<std::uint16_t>((image.height ? image.height : 256) * 2));
+            group.U16(1);
+            group.U16(static_cast<std::uint16_t>(IconImageBitCount(image.bytes)));
+            group.U32(static_cast<std::uint32_t>(image.bytes.size() + 4));
+            group.U16(static_cast<std::uint16_t>(image_id));
+            ByteWriter data;
+            data.U16(image.planes);     // hot spot x
+            data.U16(image.bit_count);  // hot spot y
+            data.Bytes(image.bytes);
+            Add(fmt::kTypeCursor, ResourceKey{image_id, {}}, data.Take(), keyword, "cursor image");
+        }
+        Add(fmt::kTypeGroupCursor, std::move(name), group.Take(), keyword, "cursor");
     }
 
     void RawFile(const Token& keyword, std::uint32_t type, const char* kind) {
@@ -600,6 +637,7 @@ private:
     CompiledScript m_out;
     std::map<std::uint32_t, StringEntry> m_strings;
     std::uint32_t m_next_icon_image = 1;
+    std::uint32_t m_next_cursor_image = 1;
 };
 
 }  // namespace

@@ -38,14 +38,15 @@ def ico_dib32(size, rgba):
     return header + colour + b"\0" * (mask_row * size)
 
 
-def ico(entries):
-    """entries: (width, height, bit count, image bytes)."""
-    out = struct.pack("<HHH", 0, 1, len(entries))
+def ico(entries, kind=1):
+    """entries: (width, height, planes or hot spot x, bit count or hot spot y, image bytes)."""
+    out = struct.pack("<HHH", 0, kind, len(entries))
     offset = 6 + 16 * len(entries)
-    for width, height, bits, data in entries:
-        out += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, 1, bits, len(data), offset)
+    for width, height, field1, field2, data in entries:
+        out += struct.pack("<BBBBHHII", width % 256, height % 256, 0, 0, field1, field2, len(data),
+                           offset)
         offset += len(data)
-    return out + b"".join(data for _, _, _, data in entries)
+    return out + b"".join(data for *_, data in entries)
 
 
 BITMAP24 = [[(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)],
@@ -71,8 +72,10 @@ def main():
     with open("frames.bmp", "wb") as f:
         f.write(bmp24(32, 8, lambda x, y: (60 * (x // 8),) * 3))
     with open("palette.ico", "wb") as f:
-        f.write(ico([(16, 16, 32, ico_dib32(16, (0, 0, 255, 255))),
-                     (32, 32, 32, png_rgba(32, 32, lambda x, y: (0, 255, 0, 255)))]))
+        f.write(ico([(16, 16, 1, 32, ico_dib32(16, (0, 0, 255, 255))),
+                     (32, 32, 1, 32, png_rgba(32, 32, lambda x, y: (0, 255, 0, 255)))]))
+    with open("pointer.cur", "wb") as f:
+        f.write(ico([(32, 32, 5, 7, ico_dib32(32, (255, 255, 0, 255)))], kind=2))
 
 
 if __name__ == "__main__":

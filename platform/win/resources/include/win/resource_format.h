@@ -17,6 +17,10 @@
 //   RT_GROUP_ICON Win32's GRPICONDIR: WORD 0, WORD 1, WORD count, then count 14-byte entries
 //                 (BYTE width, height, colours, 0; WORD planes, bit count; DWORD bytes;
 //                 WORD RT_ICON id).
+//   RT_CURSOR     a hot spot (WORD x, y) then one image of a cursor file.
+//   RT_GROUP_CURSOR Win32's: WORD 0, WORD 2, WORD count, then count 14-byte entries (WORD
+//                 width, height of colour and mask together, planes, bit count; DWORD bytes;
+//                 WORD RT_CURSOR id).
 //   RT_MENU       a menu level: DWORD item count, then the items; an item is DWORD type
 //                 (MFT_*), DWORD state (MFS_*), DWORD id, DWORD flags (kMenuItemPopup), a
 //                 counted string; a popup item is followed by its own menu level.
