@@ -1,0 +1,20 @@
+// Everything the window manager offers, in one include (with the gdi part below it).
+#pragma once
+
+#include "win/clock.h"
+#include "win/cursor_pos.h"
+#include "win/display.h"
+#include "win/focus.h"
+#include "win/gdi.h"
+#include "win/input.h"
+#include "win/keys.h"
+#include "win/message_queue.h"
+#include "win/messages.h"
+#include "win/owner_draw.h"
+#include "win/paint.h"
+#include "win/rect.h"
+#include "win/snapshot.h"
+#include "win/styles.h"
+#include "win/window.h"
+#include "win/window_class.h"
+#include "win/window_pos.h"
