@@ -113,7 +113,8 @@ bool IsReadOnlyVolume(const std::string& host_path) {
 
 DWORD AttributesOfHostPath(const std::string& host_path) {
     struct stat st;
-    if (stat(host_path.c_str(), &st) != 0)
+    if (stat(host_path.c_str(), &st) != 0 &&
+        (errno != ENOENT || lstat(host_path.c_str(), &st) != 0))
         return INVALID_FILE_ATTRIBUTES;
     std::string_view name = std::string_view(host_path).substr(host_path.find_last_of('/') + 1);
     DWORD stored = StoredAttributesInFolder(HostParent(host_path), host_path);

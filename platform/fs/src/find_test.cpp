@@ -236,6 +236,10 @@ TEST_F(FindTest, DanglingLinkIsListedAsItself) {
     ASSERT_EQ(symlink("/nonexistent/target", Host("links/dangling").c_str()), 0);
     EXPECT_EQ(Sorted(FindAll(Win(u"links\\*"))),
               (std::set<std::u16string>{u".", u"..", u"dangling"}));
+    // What a listing shows can be named: its attributes read, and it can be deleted.
+    EXPECT_EQ(GetFileAttributesW(Win(u"links\\DANGLING").c_str()), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(DeleteFileW(Win(u"links\\dangling").c_str()));
+    EXPECT_EQ(Sorted(FindAll(Win(u"links\\*"))), (std::set<std::u16string>{u".", u".."}));
 }
 
 }  // namespace

@@ -12,10 +12,27 @@
 
 namespace fs::detail {
 
+namespace {
+
+// The entry's metadata, or the link's own for a link whose target is gone (listings show
+// such links, so they can be named too).
+bool StatOrLink(const std::string& path, struct stat* st) {
+    if (stat(path.c_str(), st) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    if (lstat(path.c_str(), st) == 0)
+        return true;
+    errno = ENOENT;
+    return false;
+}
+
+}  // namespace
+
 bool FindNameInFolder(const std::string& folder, std::u16string_view windows_name,
                       std::string& host_name, struct stat* st) {
     std::string exact = WindowsNameToHost(windows_name);
-    if (stat(JoinHostPath(folder, exact).c_str(), st) == 0) {
+    if (StatOrLink(JoinHostPath(folder, exact), st)) {
         host_name = std::move(exact);
         return true;
     }
@@ -40,8 +57,8 @@ bool FindNameInFolder(const std::string& folder, std::u16string_view windows_nam
         if (found && candidate >= std::string_view(host_name))
             continue;
         struct stat candidate_stat;
-        if (stat(JoinHostPath(folder, candidate).c_str(), &candidate_stat) != 0)
-            continue;  // vanished, or a dangling link
+        if (!StatOrLink(JoinHostPath(folder, candidate), &candidate_stat))
+            continue;  // vanished
         host_name = std::string(candidate);
         *st = candidate_stat;
         found = true;
