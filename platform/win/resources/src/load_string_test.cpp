@@ -75,4 +75,14 @@ TEST(LoadString, NullInstanceReadsTheExecutablesOwnStrings) {
     EXPECT_FALSE(win::LoadResourceString(ResTest(), 3));
 }
 
+TEST(LoadString, APlugInCarriesItsOwnStrings) {
+    const HMODULE plugin = win::testing::LoadTestModule(RESTEST_PLUGIN_MODULE_PATH);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_NE(GetProcAddress(plugin, "PlainModuleAnswer"), nullptr);  // it has code too
+    EXPECT_EQ(win::LoadResourceString(plugin, 1), u"The plug-in's own string");
+    EXPECT_EQ(win::LoadResourceString(nullptr, 1), u"The executable's own string");
+    EXPECT_EQ(win::LoadResourceString(ResTest(), 1), u"VREL_CT");
+    FreeLibrary(plugin);
+}
+
 }  // namespace
