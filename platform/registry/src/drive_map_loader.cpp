@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "fs/drive_map.h"
 #include "registry/registry.h"
-#include "scoped_key.h"
+#include "registry/scoped_key.h"
 
 namespace registry {
 
@@ -59,7 +59,7 @@ bool ReadEntry(HKEY drives, const std::u16string& name, fs::DriveMapping* mappin
         Skip(name, "the key name is not a drive letter");
         return false;
     }
-    detail::ScopedKey drive;
+    ScopedKey drive;
     if (LONG error = RegOpenKeyExW(drives, name.c_str(), 0, KEY_READ, drive.Receive());
         error != ERROR_SUCCESS) {
         Skip(name, "the key cannot be opened");
@@ -108,7 +108,7 @@ bool ReadEntry(HKEY drives, const std::u16string& name, fs::DriveMapping* mappin
 }  // namespace
 
 bool LoadDriveMapFromMachineHive() {
-    detail::ScopedKey drives;
+    ScopedKey drives;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDriveMapKey, 0, KEY_READ, drives.Receive()) !=
         ERROR_SUCCESS)
         return false;

@@ -10,8 +10,8 @@
 #include "reg_file_parser.h"
 #include "reg_file_writer.h"
 #include "registry/key_path.h"
+#include "registry/scoped_key.h"
 #include "registry/transaction.h"
-#include "scoped_key.h"
 
 namespace registry {
 
@@ -102,7 +102,7 @@ RegFileStatus CallFailure(const RegOperation& op, LONG error, const char* doing)
 // Applies the operations in one transaction per hive: everything or nothing.
 RegFileStatus Apply(const std::vector<RegOperation>& operations) {
     Transaction transaction;
-    detail::ScopedKey section;
+    ScopedKey section;
     for (const RegOperation& op : operations) {
         LONG error = ERROR_SUCCESS;
         switch (op.kind) {

@@ -241,13 +241,18 @@ private:
         }
         if (text.empty() || text.front() != u':')
             return Fail("\":\" expected after hex");
+        int value_line = LineNumber();
         std::u16string list(StripComment(text.substr(1)));
         while (!list.empty() && list.back() == u'\\') {
             list.pop_back();
-            if (m_index + 1 >= m_lines.size())
-                return Fail("the file ends inside a continued line");
+            std::u16string_view next = m_index + 1 < m_lines.size()
+                                           ? StripComment(m_lines[m_index + 1])
+                                           : std::u16string_view();
+            if (next.empty())
+                return Fail(value_line,
+                            "the hex data ends in a backslash, but no line continues it");
             ++m_index;
-            list += StripComment(m_lines[m_index]);
+            list += next;
         }
         std::u16string_view items = list;
         if (Trim(items).empty())

@@ -5,8 +5,8 @@
 
 #include "base/text.h"
 #include "registry/key_path.h"
+#include "registry/scoped_key.h"
 #include "registry/transaction.h"
-#include "scoped_key.h"
 
 namespace registry::detail {
 

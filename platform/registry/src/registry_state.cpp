@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include "hive_paths.h"
 #include "registry/hives.h"
@@ -29,6 +30,22 @@ State& State::Get() {
 
 State::State() {
     pthread_atfork(nullptr, nullptr, OnForkChild);
+    // Closing the hives at exit folds each write-ahead log back into its hive file, so that
+    // the hive is one file again (one that can be copied, as an installed machine hive is).
+    std::atexit([] { State::Get().CloseAtExit(); });
+}
+
+void State::CloseAtExit() {
+    // Another thread inside a transaction keeps its hives; they are still consistent.
+    std::unique_lock lock(m_mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    if (g_forked.exchange(false)) {
+        DropInheritedHives();
+        return;
+    }
+    for (Slot& slot : m_slots)
+        slot.hive.reset();
 }
 
 void State::DropInheritedHives() {

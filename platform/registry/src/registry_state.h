@@ -61,6 +61,7 @@ public:
 private:
     State();
     void DropInheritedHives();
+    void CloseAtExit();
 
     struct Slot {
         std::string configured;  // from ConfigureHives; empty for the environment or default

@@ -3,7 +3,7 @@
 
 #include "registry/registry.h"
 
-namespace registry::detail {
+namespace registry {
 
 class ScopedKey {
 public:
@@ -28,4 +28,4 @@ private:
     HKEY m_key = nullptr;
 };
 
-}  // namespace registry::detail
+}  // namespace registry
