@@ -1,6 +1,7 @@
 #include "resource_blob.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "base/text.h"
 #include "blob_reader.h"
