@@ -208,15 +208,15 @@ HWND SetFocus(HWND hwnd) {
         return hwnd;
     }
     CallScope scope;
-    HWND previous = HandleOf(state.focus);
     Window* top = TopLevelOf(w);
     if (top != state.active) {
         if (!Activate(top, WA_ACTIVE) || w->dead || state.active != top) {
             return nullptr;
         }
     }
-    HWND before = SetFocusWindow(w);
-    return state.focus == w && before != previous ? before : previous;
+    // As on Windows, the answer is the focus just before it moved here: after an activation
+    // that is the newly active top-level.
+    return SetFocusWindow(w);
 }
 
 HWND GetFocus() {
