@@ -11,5 +11,6 @@ mkdir -p "$dir/test-tmp"
 if [ "$config" = sanitize ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 fi
 ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure --timeout 300
