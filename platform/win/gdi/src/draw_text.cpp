@@ -27,7 +27,7 @@ void ShowRun(const Dc& dc, cairo_t* cr, FontFace& face, int x, int y, std::u16st
     }
     PangoLayout* layout = face.Prepare(text, underline);
     SetCairoColor(cr, dc.PixelFor(dc.m_state.m_text_color));
-    cairo_move_to(cr, x, y + face.LayoutTopOffset());
+    cairo_move_to(cr, x, y + face.LayoutTopOffset(layout));
     pango_cairo_show_layout(cr, layout);
 }
 
@@ -110,7 +110,9 @@ int DrawTextW(HDC hdc, LPCWSTR text, int length, RECT* rect, UINT format) {
     int line_height = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
     int max_width = rect->right - rect->left;
     gdi::FormattedText formatted = gdi::FormatText(
-        source, format, max_width, [&face](std::u16string_view s) { return face.Width(s); });
+        source, format, max_width,
+        gdi::WidthMeasure([&face](std::u16string_view s) { return face.Width(s); },
+                          [&face](std::u16string_view s) { return face.PrefixWidths(s); }));
 
     if ((format & DT_MODIFYSTRING) && formatted.shortened && text && length != 0) {
         // The caller's buffer holds the text and room for the ellipsis (4 more characters).

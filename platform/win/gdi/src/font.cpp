@@ -129,37 +129,44 @@ FontFace::FontFace(const LOGFONTW& font) {
     m_metrics.tmPitchAndFamily =
         static_cast<BYTE>((fixed ? 0 : 1) | 0x02 | 0x04 | (font.lfPitchAndFamily & 0xF0));
 
-    m_layout = pango_layout_new(SharedPangoContext());
-    pango_layout_set_font_description(m_layout, m_description);
-    pango_layout_set_single_paragraph_mode(m_layout, TRUE);
-
     // The average width is that of the lower-case alphabet, which is what GDI reports for
     // TrueType faces; the widest character stands in for tmMaxCharWidth.
+    m_scratch = NewLayout();
     m_metrics.tmAveCharWidth = std::max(1, (Width(u"abcdefghijklmnopqrstuvwxyz") + 13) / 26);
     m_metrics.tmMaxCharWidth = std::max(m_metrics.tmAveCharWidth, Width(u"W"));
-    PangoTabArray* tabs =
+    m_tabs =
         pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, 8 * m_metrics.tmAveCharWidth);
-    pango_layout_set_tabs(m_layout, tabs);
-    pango_tab_array_free(tabs);
-    m_layout_valid = false;
+    pango_layout_set_tabs(m_scratch, m_tabs);
+    m_scratch_valid = false;
     m_widths.clear();
 }
 
 FontFace::~FontFace() {
-    if (m_layout) {
-        g_object_unref(m_layout);
+    ClearCaches();
+    if (m_scratch) {
+        g_object_unref(m_scratch);
+    }
+    if (m_tabs) {
+        pango_tab_array_free(m_tabs);
     }
     if (m_description) {
         pango_font_description_free(m_description);
     }
 }
 
-void FontFace::SetLayoutText(std::u16string_view text, int underline) {
-    if (m_layout_valid && underline == m_layout_underline && text == m_layout_text) {
-        return;
+PangoLayout* FontFace::NewLayout() const {
+    PangoLayout* layout = pango_layout_new(SharedPangoContext());
+    pango_layout_set_font_description(layout, m_description);
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    if (m_tabs) {
+        pango_layout_set_tabs(layout, m_tabs);
     }
+    return layout;
+}
+
+void FontFace::FillLayout(PangoLayout* layout, std::u16string_view text, int underline) const {
     std::string utf8 = base::Utf16ToUtf8(text);
-    pango_layout_set_text(m_layout, utf8.data(), static_cast<int>(utf8.size()));
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     PangoAttrList* attrs = nullptr;
     if (m_underline || m_strike_out || underline >= 0) {
         attrs = pango_attr_list_new();
@@ -181,13 +188,20 @@ void FontFace::SetLayoutText(std::u16string_view text, int underline) {
             pango_attr_list_insert(attrs, attr);
         }
     }
-    pango_layout_set_attributes(m_layout, attrs);
+    pango_layout_set_attributes(layout, attrs);
     if (attrs) {
         pango_attr_list_unref(attrs);
     }
-    m_layout_text.assign(text);
-    m_layout_underline = underline;
-    m_layout_valid = true;
+}
+
+void FontFace::SetScratchText(std::u16string_view text, int underline) {
+    if (m_scratch_valid && underline == m_scratch_underline && text == m_scratch_text) {
+        return;
+    }
+    FillLayout(m_scratch, text, underline);
+    m_scratch_text.assign(text);
+    m_scratch_underline = underline;
+    m_scratch_valid = true;
 }
 
 int FontFace::Width(std::u16string_view text) {
@@ -198,14 +212,13 @@ int FontFace::Width(std::u16string_view text) {
     if (auto it = m_widths.find(key); it != m_widths.end()) {
         return it->second;
     }
-    // Underline attributes do not change advances, so whatever the layout underlines now can
-    // stay when only the text is the same.
-    if (!(m_layout_valid && text == m_layout_text)) {
-        SetLayoutText(text, -1);
+    // Underlines do not change advances: whatever the scratch layout underlines can stay.
+    if (!(m_scratch_valid && text == m_scratch_text)) {
+        SetScratchText(text, -1);
     }
     PangoRectangle logical;
-    pango_layout_get_pixel_extents(m_layout, nullptr, &logical);
-    constexpr std::size_t kMaxCachedWidths = 8192;
+    pango_layout_get_pixel_extents(m_scratch, nullptr, &logical);
+    constexpr std::size_t kMaxCachedWidths = 32768;
     if (m_widths.size() >= kMaxCachedWidths) {
         m_widths.clear();
     }
@@ -213,15 +226,84 @@ int FontFace::Width(std::u16string_view text) {
     return logical.width;
 }
 
-PangoLayout* FontFace::Prepare(std::u16string_view text, int underline) {
-    SetLayoutText(text, underline);
-    return m_layout;
+std::vector<int> FontFace::PrefixWidths(std::u16string_view text) {
+    std::vector<int> out(text.size() + 1, 0);
+    if (text.empty()) {
+        return out;
+    }
+    std::u16string key(text);
+    if (auto it = m_prefix_widths.find(key); it != m_prefix_widths.end()) {
+        return it->second;
+    }
+    if (!(m_scratch_valid && text == m_scratch_text)) {
+        SetScratchText(text, -1);
+    }
+    int byte = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        PangoRectangle pos;
+        pango_layout_index_to_pos(m_scratch, byte, &pos);
+        out[i] = PANGO_PIXELS(std::min(pos.x, pos.x + pos.width));
+        char16_t c = text[i];
+        if ((c & 0xFC00) == 0xD800 && i + 1 < text.size()) {
+            out[i + 1] = out[i];  // the second half of a pair starts where the first does
+            ++i;
+            byte += 4;
+        } else {
+            byte += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        }
+    }
+    out[text.size()] = Width(text);
+    constexpr std::size_t kMaxCachedPrefixes = 16384;
+    if (m_prefix_widths.size() >= kMaxCachedPrefixes) {
+        m_prefix_widths.clear();
+    }
+    m_prefix_widths.emplace(std::move(key), out);
+    return out;
 }
 
-double FontFace::LayoutTopOffset() {
+PangoLayout* FontFace::Prepare(std::u16string_view text, int underline) {
+    std::u16string key(text);
+    key.push_back(static_cast<char16_t>(underline + 1));
+    if (auto it = m_recent_index.find(key); it != m_recent_index.end()) {
+        m_recent.splice(m_recent.begin(), m_recent, it->second);
+        return it->second->layout;
+    }
+    PangoLayout* layout = nullptr;
+    if (m_scratch_valid && m_scratch_text == text && m_scratch_underline == underline) {
+        // The text was just measured: keep its shaping and give measuring a fresh layout.
+        layout = m_scratch;
+        m_scratch = NewLayout();
+        m_scratch_valid = false;
+    } else {
+        layout = NewLayout();
+        FillLayout(layout, text, underline);
+    }
+    constexpr std::size_t kMaxCachedLayouts = 1024;
+    if (m_recent.size() >= kMaxCachedLayouts) {
+        g_object_unref(m_recent.back().layout);
+        m_recent_index.erase(m_recent.back().key);
+        m_recent.pop_back();
+    }
+    m_recent.push_front(CachedLayout{key, layout});
+    m_recent_index.emplace(std::move(key), m_recent.begin());
+    return layout;
+}
+
+double FontFace::LayoutTopOffset(PangoLayout* layout) const {
     // The layout's baseline against the cell's: the cell's baseline is tmAscent below its top.
-    double baseline = pango_layout_get_baseline(m_layout) / double(PANGO_SCALE);
+    double baseline = pango_layout_get_baseline(layout) / double(PANGO_SCALE);
     return m_metrics.tmAscent - baseline;
+}
+
+void FontFace::ClearCaches() {
+    m_widths.clear();
+    m_prefix_widths.clear();
+    m_scratch_valid = false;
+    for (CachedLayout& cached : m_recent) {
+        g_object_unref(cached.layout);
+    }
+    m_recent.clear();
+    m_recent_index.clear();
 }
 
 namespace {
@@ -237,11 +319,20 @@ struct LogFontLess {
     }
 };
 
+struct FaceCache {
+    std::mutex m_mutex;
+    std::map<LOGFONTW, std::shared_ptr<FontFace>, LogFontLess> m_faces;
+};
+
+FaceCache& Faces() {
+    static auto* cache = new FaceCache;
+    return *cache;
+}
+
 std::shared_ptr<FontFace> FaceFor(const LOGFONTW& logfont) {
-    static std::mutex mutex;
-    static auto* faces = new std::map<LOGFONTW, std::shared_ptr<FontFace>, LogFontLess>;
-    std::lock_guard lock(mutex);
-    auto& face = (*faces)[logfont];
+    FaceCache& cache = Faces();
+    std::lock_guard lock(cache.m_mutex);
+    auto& face = cache.m_faces[logfont];
     if (!face) {
         face = std::make_shared<FontFace>(logfont);
     }
@@ -311,6 +402,14 @@ std::shared_ptr<Font> StockFont(int index) {
         }
         default:
             return nullptr;
+    }
+}
+
+void ClearTextCaches() {
+    FaceCache& cache = Faces();
+    std::lock_guard lock(cache.m_mutex);
+    for (auto& [logfont, face] : cache.m_faces) {
+        face->ClearCaches();
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include <pango/pangocairo.h>
 
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "objects.h"
 #include "win/font.h"
@@ -25,26 +27,44 @@ public:
     const std::u16string& FaceName() const { return m_face_name; }
     // The advance width of the text in pixels (tabs expand to 8 average characters).
     int Width(std::u16string_view text);
-    // The layout holding the text, ready to draw with its top left at the cell's top left;
-    // `underline` (a UTF-16 index, or -1) underlines one character.
+    // The x position of the boundary before each UTF-16 index of the text (size + 1 entries,
+    // the last the whole width), from one shaping of it.
+    std::vector<int> PrefixWidths(std::u16string_view text);
+    // A layout holding the text, ready to draw; `underline` (a UTF-16 index, or -1) underlines
+    // one character. Recently drawn texts keep their layouts, so a repaint shapes nothing.
     PangoLayout* Prepare(std::u16string_view text, int underline);
     // Pixels from the layout's top to the cell's top (the layout's line may be taller).
-    double LayoutTopOffset();
-    void ClearWidthCache() { m_widths.clear(); }
+    double LayoutTopOffset(PangoLayout* layout) const;
+    void ClearCaches();
 
 private:
-    void SetLayoutText(std::u16string_view text, int underline);
+    PangoLayout* NewLayout() const;
+    void SetScratchText(std::u16string_view text, int underline);
+    void FillLayout(PangoLayout* layout, std::u16string_view text, int underline) const;
 
     PangoFontDescription* m_description = nullptr;
-    PangoLayout* m_layout = nullptr;
     TEXTMETRICW m_metrics;
     std::u16string m_face_name;
     bool m_underline = false;
     bool m_strike_out = false;
-    std::u16string m_layout_text;  // what m_layout holds now
-    int m_layout_underline = -1;
-    bool m_layout_valid = false;
+    PangoTabArray* m_tabs = nullptr;
+
+    // The scratch layout that measuring uses, and what it holds now.
+    PangoLayout* m_scratch = nullptr;
+    std::u16string m_scratch_text;
+    int m_scratch_underline = -1;
+    bool m_scratch_valid = false;
+
+    // Layouts of recently drawn texts, most recent first, keyed by text and underline.
+    struct CachedLayout {
+        std::u16string key;
+        PangoLayout* layout;
+    };
+    std::list<CachedLayout> m_recent;
+    std::unordered_map<std::u16string, std::list<CachedLayout>::iterator> m_recent_index;
+
     std::unordered_map<std::u16string, int> m_widths;
+    std::unordered_map<std::u16string, std::vector<int>> m_prefix_widths;
 };
 
 struct Font : GdiObject {

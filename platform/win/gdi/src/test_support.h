@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/error.h"
 #include "win/gdi.h"
 
 namespace gdi::testing {

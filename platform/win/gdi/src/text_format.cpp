@@ -69,23 +69,40 @@ std::vector<std::pair<std::size_t, std::size_t>> WrapParagraph(std::u16string_vi
     return lines;
 }
 
-// The longest prefix length n for which text[0, n) + "..." fits, choosing only among the
-// lengths `allowed` accepts. Widths grow with the length, so a binary search finds it.
+// The longest prefix length n for which text[0, n) + suffix fits, choosing only among the
+// lengths `allowed` accepts. Widths grow with the length. With prefix widths the candidates
+// are judged from one shaping (the sum of the prefix's and the suffix's widths) and the choice
+// is then checked exactly; otherwise a binary search measures each probe.
 template <typename Allowed>
-std::size_t LongestFittingPrefix(std::u16string_view text, int max_width, const WidthMeasure& width,
-                                 Allowed allowed) {
+std::size_t LongestFittingPrefix(std::u16string_view text, std::u16string_view suffix,
+                                 int max_width, const WidthMeasure& width, Allowed allowed) {
     std::vector<std::size_t> candidates;
     for (std::size_t n = 0; n <= text.size(); ++n) {
         if (allowed(n)) {
             candidates.push_back(n);
         }
     }
+    auto exact_fits = [&](std::size_t n) {
+        std::u16string trial(text.substr(0, n));
+        trial += suffix;
+        return width(trial) <= max_width;
+    };
+    if (width.prefix_widths) {
+        std::vector<int> positions = width.prefix_widths(text);
+        int suffix_width = width(suffix);
+        std::size_t i = candidates.size();
+        while (i > 0 && positions[candidates[i - 1]] + suffix_width > max_width) {
+            --i;
+        }
+        while (i > 0 && !exact_fits(candidates[i - 1])) {
+            --i;  // kerning across the cut can add a pixel
+        }
+        return i == 0 ? 0 : candidates[i - 1];
+    }
     std::size_t lo = 0, hi = candidates.size();  // candidates[lo - 1] fits
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
-        std::u16string trial(text.substr(0, candidates[mid]));
-        trial += kEllipsis;
-        if (width(trial) <= max_width) {
+        if (exact_fits(candidates[mid])) {
             lo = mid + 1;
         } else {
             hi = mid;
@@ -104,7 +121,7 @@ std::u16string EndEllipsis(std::u16string_view text, int max_width, const WidthM
     if (width(text) <= max_width) {
         return std::u16string(text);
     }
-    std::size_t n = LongestFittingPrefix(text, max_width, width, [&](std::size_t k) {
+    std::size_t n = LongestFittingPrefix(text, kEllipsis, max_width, width, [&](std::size_t k) {
         return k == text.size() || !IsLowSurrogate(text[k]);
     });
     return std::u16string(text.substr(0, n)) + std::u16string(kEllipsis);
@@ -116,7 +133,7 @@ std::u16string WordEllipsis(std::u16string_view text, int max_width, const Width
     }
     // Cut at the end of a word (before a space); when not even the first word fits, cut
     // inside it.
-    std::size_t n = LongestFittingPrefix(text, max_width, width, [&](std::size_t k) {
+    std::size_t n = LongestFittingPrefix(text, kEllipsis, max_width, width, [&](std::size_t k) {
         return k > 0 && k < text.size() && IsBreakSpace(text[k]) && !IsBreakSpace(text[k - 1]);
     });
     if (n == 0) {
@@ -135,27 +152,13 @@ std::u16string PathEllipsis(std::u16string_view text, int max_width, const Width
     }
     std::u16string_view head = text.substr(0, last);
     std::u16string_view tail = text.substr(last);
-    std::u16string tail_text(tail);
+    std::u16string suffix(kEllipsis);
+    suffix += tail;
     // head[0, n) + "..." + tail, with n as large as fits.
-    std::size_t lo = 0, hi = head.size();
-    auto fits = [&](std::size_t n) {
-        std::u16string trial(head.substr(0, n));
-        trial += kEllipsis;
-        trial += tail_text;
-        return width(trial) <= max_width;
-    };
-    while (lo < hi) {
-        std::size_t mid = (lo + hi + 1) / 2;
-        if (fits(mid)) {
-            lo = mid;
-        } else {
-            hi = mid - 1;
-        }
-    }
-    if (lo > 0 && lo < head.size() && IsLowSurrogate(head[lo])) {
-        --lo;
-    }
-    return std::u16string(head.substr(0, lo)) + std::u16string(kEllipsis) + tail_text;
+    std::size_t lo = LongestFittingPrefix(head, suffix, max_width, width, [&](std::size_t k) {
+        return k == head.size() || !IsLowSurrogate(head[k]);
+    });
+    return std::u16string(head.substr(0, lo)) + suffix;
 }
 
 FormattedText FormatText(std::u16string_view source, UINT format, int max_width,

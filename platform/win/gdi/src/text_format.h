@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "win/types.h"
@@ -24,7 +25,21 @@ struct FormattedText {
     std::u16string modified;  // the first line as shortened, for DT_MODIFYSTRING
 };
 
-using WidthMeasure = std::function<int(std::u16string_view)>;
+// How wide text is. prefix_widths, when given, answers the x position before each UTF-16 index
+// of a text from one shaping, so that finding where to cut takes no further shaping.
+struct WidthMeasure {
+    template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, WidthMeasure> &&
+             std::is_invocable_r_v<int, F, std::u16string_view>) WidthMeasure(F f)
+        : width(std::move(f)) {}
+    WidthMeasure(std::function<int(std::u16string_view)> w,
+                 std::function<std::vector<int>(std::u16string_view)> p)
+        : width(std::move(w)), prefix_widths(std::move(p)) {}
+    int operator()(std::u16string_view s) const { return width(s); }
+
+    std::function<int(std::u16string_view)> width;
+    std::function<std::vector<int>(std::u16string_view)> prefix_widths;
+};
 
 // The ellipsis DrawTextW puts in.
 inline constexpr std::u16string_view kEllipsis = u"...";

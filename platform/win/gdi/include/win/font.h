@@ -90,4 +90,8 @@ namespace gdi {
 // dpi), also what SPI_GETNONCLIENTMETRICS and SPI_GETICONTITLELOGFONT answer.
 LOGFONTW DefaultGuiLogFont();
 
+// Forgets the text widths every face remembers, so that the next measurements shape their text
+// again (benchmarks of the uncached path use it).
+void ClearTextCaches();
+
 }  // namespace gdi
