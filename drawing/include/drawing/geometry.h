@@ -23,7 +23,7 @@ struct Transform {
     Point3 ApplyVector(const Point3& v) const {
         return {a * v.x + c * v.y, b * v.x + d * v.y, v.z};
     }
-    // this ∘ other: other applies first.
+    // The transform that applies this one and then outer.
     Transform Then(const Transform& outer) const {
         return {outer.a * a + outer.c * b,           outer.b * a + outer.d * b,
                 outer.a * c + outer.c * d,           outer.b * c + outer.d * d,
