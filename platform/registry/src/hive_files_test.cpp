@@ -226,6 +226,15 @@ TEST(HivePaths, ConfiguredPathsBeatTheEnvironmentWhichBeatsTheDefaults) {
     EXPECT_EQ(MachineHivePath(), folder.File("a.db"));
     EXPECT_EQ(UserHivePath(), folder.File("b.db"));
 
+    // After "--", an option's name is just an argument.
+    char* ended[] = {storage[0].data(), const_cast<char*>("--"), const_cast<char*>("set"),
+                     const_cast<char*>("--user-hive"), nullptr};
+    argc = 4;
+    ASSERT_TRUE(ConfigureHivesFromArguments(&argc, ended, &error)) << error;
+    ASSERT_EQ(argc, 3);
+    EXPECT_STREQ(ended[1], "set");
+    EXPECT_STREQ(ended[2], "--user-hive");
+
     char* lacking[] = {storage[0].data(), const_cast<char*>("--user-hive"), nullptr};
     argc = 2;
     EXPECT_FALSE(ConfigureHivesFromArguments(&argc, lacking, &error));

@@ -73,6 +73,12 @@ bool ConfigureHivesFromArguments(int* argc, char** argv, std::string* error) {
     const char* const options[2] = {"--machine-hive", "--user-hive"};
     int kept = 1;
     for (int i = 1; i < *argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) {
+            // Everything after "--" is an argument, even when it looks like an option.
+            while (++i < *argc)
+                argv[kept++] = argv[i];
+            break;
+        }
         bool taken = false;
         for (int which = 0; which < 2 && !taken; ++which) {
             std::size_t length = std::strlen(options[which]);

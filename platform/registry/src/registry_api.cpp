@@ -77,12 +77,17 @@ LONG LookUp(State& state, HKEY handle, Target* target) {
     return ERROR_SUCCESS;
 }
 
+// When a call checks that the handle's key still exists: first, or only when the call
+// found nothing (a read that finds a value or a subkey has shown that the key exists, and
+// saves a statement).
+enum class KeyCheck { kFirst, kOnMiss };
+
 // One call on the key of a handle: locked, checked, and inside an operation.
 class KeyCall {
 public:
-    KeyCall(HKEY handle, REGSAM needed, Access access)
+    KeyCall(HKEY handle, REGSAM needed, Access access, KeyCheck check = KeyCheck::kFirst)
         : m_lock(State::Get().mutex()), m_state(State::Get()) {
-        m_error = Start(handle, needed, access);
+        m_error = Start(handle, needed, access, check);
     }
 
     LONG error() const { return m_error; }
@@ -91,10 +96,18 @@ public:
     const Target& target() const { return m_target; }
     std::int64_t written() const { return m_written; }
 
-    LONG Finish(LONG result) { return m_operation->Finish(result); }
+    // With KeyCheck::kOnMiss: a call that found nothing tells whether the key itself is gone.
+    LONG Finish(LONG result) {
+        if (m_check_on_miss && (result == ERROR_FILE_NOT_FOUND || result == ERROR_NO_MORE_ITEMS)) {
+            std::int64_t written = 0;
+            if (LONG error = KeyWriteTime(*m_hive, m_target.key, &written); error != ERROR_SUCCESS)
+                result = error;
+        }
+        return m_operation->Finish(result);
+    }
 
 private:
-    LONG Start(HKEY handle, REGSAM needed, Access access) {
+    LONG Start(HKEY handle, REGSAM needed, Access access, KeyCheck check) {
         if (LONG error = LookUp(m_state, handle, &m_target); error != ERROR_SUCCESS)
             return error;
         if ((m_target.access & needed) != needed)
@@ -110,8 +123,13 @@ private:
             if (LONG error = ResolveClassesRoot(access); error != ERROR_SUCCESS)
                 return m_operation->Finish(error);
         }
-        if (LONG error = KeyWriteTime(*m_hive, m_target.key, &m_written); error != ERROR_SUCCESS)
-            return m_operation->Finish(error);
+        // The roots always exist, and their write time is cheap to have.
+        m_check_on_miss = check == KeyCheck::kOnMiss && !m_target.predefined;
+        if (!m_check_on_miss) {
+            if (LONG error = KeyWriteTime(*m_hive, m_target.key, &m_written);
+                error != ERROR_SUCCESS)
+                return m_operation->Finish(error);
+        }
         return ERROR_SUCCESS;
     }
 
@@ -138,6 +156,7 @@ private:
     Hive* m_hive = nullptr;
     std::optional<Operation> m_operation;
     std::int64_t m_written = 0;
+    bool m_check_on_miss = false;
     LONG m_error = ERROR_SUCCESS;
 };
 
@@ -224,7 +243,7 @@ LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDe
     Names names;
     if (LONG error = SplitSubKey(lpSubKey, &names); error != ERROR_SUCCESS)
         return error;
-    KeyCall call(hKey, 0, Access::kRead);
+    KeyCall call(hKey, 0, Access::kRead, names.empty() ? KeyCheck::kFirst : KeyCheck::kOnMiss);
     if (call.error() != ERROR_SUCCESS)
         return call.error();
     if ((samDesired & kWriteRights) && call.hive().read_only())
@@ -299,7 +318,7 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
                          LPBYTE lpData, LPDWORD lpcbData) {
     if (lpData && !lpcbData)
         return ERROR_INVALID_PARAMETER;
-    KeyCall call(hKey, KEY_QUERY_VALUE, Access::kRead);
+    KeyCall call(hKey, KEY_QUERY_VALUE, Access::kRead, KeyCheck::kOnMiss);
     if (call.error() != ERROR_SUCCESS)
         return call.error();
     Value value;
@@ -330,7 +349,7 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName
                       PFILETIME lpftLastWriteTime) {
     if (!lpName || !lpcchName)
         return ERROR_INVALID_PARAMETER;
-    KeyCall call(hKey, KEY_ENUMERATE_SUB_KEYS, Access::kRead);
+    KeyCall call(hKey, KEY_ENUMERATE_SUB_KEYS, Access::kRead, KeyCheck::kOnMiss);
     if (call.error() != ERROR_SUCCESS)
         return call.error();
     std::u16string name;
@@ -349,7 +368,7 @@ LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcc
                       LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     if (!lpValueName || !lpcchValueName || (lpData && !lpcbData))
         return ERROR_INVALID_PARAMETER;
-    KeyCall call(hKey, KEY_QUERY_VALUE, Access::kRead);
+    KeyCall call(hKey, KEY_QUERY_VALUE, Access::kRead, KeyCheck::kOnMiss);
     if (call.error() != ERROR_SUCCESS)
         return call.error();
     Value value;

@@ -5,8 +5,10 @@
 // --user-hive options), the environment (VRELION_MACHINE_HIVE, VRELION_USER_HIVE), and the
 // default: "vrelion-machine.db" beside the running executable for the machine hive,
 // "$XDG_CONFIG_HOME/vrelion/user.db" (or "~/.config/vrelion/user.db") for the user hive.
-// Hives open on first use; a missing hive file is created (the user hive with mode 0600,
-// its folders with mode 0700).
+// Hives open on first use; a missing hive file is created with its folders: the user hive
+// with mode 0600 in folders of mode 0700, the machine hive with mode 0644 in folders of mode
+// 0755. A hive that cannot be opened or created makes every call on its keys fail, with one
+// message on standard error.
 #pragma once
 
 #include <string>
@@ -19,8 +21,8 @@ namespace registry {
 void ConfigureHives(const std::string& machine_path, const std::string& user_path);
 
 // Takes "--machine-hive FILE", "--user-hive FILE" (or "--machine-hive=FILE") out of the
-// arguments and calls ConfigureHives with them. Answers false, with a message, when an
-// option lacks its file name.
+// arguments, up to a "--" (which is dropped), and calls ConfigureHives with them. Answers
+// false, with a message, when an option lacks its file name.
 bool ConfigureHivesFromArguments(int* argc, char** argv, std::string* error);
 
 // The paths in use now (after the environment and the defaults are applied).

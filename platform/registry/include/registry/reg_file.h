@@ -8,13 +8,13 @@
 //   @="default value"
 //   "Name"="C:\\Path with \"quotes\""
 //   "Count"=dword:0000002a
-//   "Blob"=hex:01,02,ff,\ (a backslash at the end continues the bytes on the next line)
-//     03
-//   "Expand"=hex(2):25,00,00,00          (REG_EXPAND_SZ, UTF-16LE bytes)
-//   "List"=hex(7):61,00,00,00,00,00      (REG_MULTI_SZ)
-//   "Big"=hex(b):01,00,00,00,00,00,00,00 (REG_QWORD; hex(N) gives any type N)
-//   "Gone"=-                              (deletes the value)
-//   [-HKEY_CURRENT_USER\Software\Old]     (deletes the key and everything below it)
+//   "Blob"=hex:01,02,ff,03                a line ending in a backslash continues the
+//                                         bytes on the next line (regedit wraps so)
+//   "Expand"=hex(2):25,00,00,00           REG_EXPAND_SZ, as UTF-16LE bytes
+//   "List"=hex(7):61,00,00,00,00,00       REG_MULTI_SZ
+//   "Big"=hex(b):01,00,00,00,00,00,00,00  REG_QWORD; hex(N) gives any type N
+//   "Gone"=-                              deletes the value
+//   [-HKEY_CURRENT_USER\Software\Old]     deletes the key and everything below it
 //
 // Roots: HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_CLASSES_ROOT and HKLM, HKCU, HKCR.
 // Import reads UTF-16LE with a byte order mark (as regedit writes) and UTF-8 with or without
