@@ -38,6 +38,28 @@ TEST_F(DcTest, SurfaceDcPaintsOnlyInsideItsClipAndOffsetsByItsOrigin) {
     DeleteSurfaceDC(child);
 }
 
+TEST_F(DcTest, TextWidePensAndPolygonsStayInsideTheClipToo) {
+    HDC child = CreateSurfaceDC(m_surface, POINT{50, 20}, RECT{50, 20, 90, 60});
+    HFONT big = CreateFontW(-40, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, u"DejaVu Sans");
+    SelectObject(child, big);
+    SetBkMode(child, OPAQUE);
+    SetBkColor(child, kRed);
+    TextOutW(child, -10, -10, u"WWWW", 4);
+    HPEN wide = CreatePen(PS_SOLID, 9, RGB(0, 0, 255));
+    SelectObject(child, wide);
+    MoveToEx(child, -30, 20, nullptr);
+    LineTo(child, 100, 20);
+    POINT shape[3] = {{-20, -20}, {80, 0}, {0, 80}};
+    Polygon(child, shape, 3);
+    EXPECT_GT(CountNot(kWhite, RECT{50, 20, 90, 60}), 0);
+    EXPECT_EQ(CountNot(kWhite, RECT{0, 0, 200, 100}), CountNot(kWhite, RECT{50, 20, 90, 60}));
+    SelectObject(child, GetStockObject(BLACK_PEN));
+    SelectObject(child, GetStockObject(DEFAULT_GUI_FONT));
+    DeleteObject(wide);
+    DeleteObject(big);
+    DeleteSurfaceDC(child);
+}
+
 TEST_F(DcTest, ClipCallsNarrowAndRestoreDcBringsBackClipAndOrigin) {
     HDC child = CreateSurfaceDC(m_surface, POINT{10, 10}, RECT{10, 10, 110, 90});
     int level = SaveDC(child);
