@@ -131,9 +131,12 @@ void TypeText(std::u16string_view text) {
 }
 
 int PumpUntilIdle() {
+    // A window whose WM_PAINT never validates would be painted for ever, as on Windows; the
+    // pump gives up after this many messages so that a test fails instead of hanging.
+    constexpr int kMaxMessages = 1000000;
     int count = 0;
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (count < kMaxMessages && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the real loop
             break;

@@ -106,7 +106,7 @@ void NotifyCapture(HWND capture);
 void NotifyBeep(UINT type);
 void ResetBeeps();
 
-// hit_test.cpp
+// hit_testing.cpp
 // The window under a screen point and its hit-test code (sends WM_NCHITTEST).
 Window* HitTestPoint(POINT screen, LRESULT* hit);
 

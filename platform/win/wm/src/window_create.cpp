@@ -6,8 +6,10 @@
 #include "internal.h"
 #include "win/focus.h"
 #include "win/message_queue.h"
+#include "win/paint.h"
 #include "win/rect.h"
 #include "win/surface_dc.h"
+#include "win/sys_color.h"
 #include "win/sys_metrics.h"
 #include "win/window.h"
 #include "win/window_pos.h"
@@ -129,6 +131,19 @@ Window* CreateDesktopWindow() {
                          MAKELPARAM(static_cast<WORD>(desktop->window_rect.right),
                                     static_cast<WORD>(desktop->window_rect.bottom)));
         }
+    });
+    // A colour scheme change reaches every top-level, which passes it on to its children as
+    // needed, and everything is repainted in the new colours.
+    gdi::SetSysColorChangeHandler([] {
+        std::vector<HWND> tops;
+        for (Window* top : Desktop()->children) {
+            tops.push_back(top->handle);
+        }
+        for (HWND top : tops) {
+            SendMessageW(top, WM_SYSCOLORCHANGE, 0, 0);
+        }
+        RedrawWindow(nullptr, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     });
     return w;
 }

@@ -2,6 +2,7 @@
 // (window coordinates), a child painting into its top-level's through a clipped DC.
 
 #include <map>
+#include <vector>
 
 #include "internal.h"
 #include "win/dc.h"
@@ -113,20 +114,49 @@ RECT VisibleRectOnSurface(Window* w, bool whole_window, POINT* origin_on_surface
     return visible;
 }
 
+// The union of many rectangles, merged pairwise so that no region operation works on a region
+// much larger than its result (one rectangle at a time would cost the square of the count).
+HRGN UnionOfRects(const std::vector<RECT>& rects) {
+    std::vector<HRGN> level;
+    level.reserve(rects.size());
+    for (const RECT& r : rects) {
+        level.push_back(CreateRectRgnIndirect(&r));
+    }
+    while (level.size() > 1) {
+        std::vector<HRGN> next;
+        for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
+            CombineRgn(level[i], level[i], level[i + 1], RGN_OR);
+            DeleteObject(level[i + 1]);
+            next.push_back(level[i]);
+        }
+        if (level.size() % 2) {
+            next.push_back(level.back());
+        }
+        level.swap(next);
+    }
+    return level.empty() ? nullptr : level.front();
+}
+
 // Removes from a clip region (coordinates of the DC's origin) the children of w (when asked)
 // and, for w and its ancestors with WS_CLIPSIBLINGS, the visible siblings above them.
 void ExcludeCovering(Window* w, HRGN clip, POINT dc_origin_on_screen, bool clip_children) {
-    auto exclude = [&](const Window* other) {
+    RECT bounds;
+    if (GetRgnBox(clip, &bounds) == NULLREGION) {
+        return;
+    }
+    std::vector<RECT> covering;
+    auto add = [&](const Window* other) {
         RECT r = WindowRectOnScreen(other);
         OffsetRect(&r, -dc_origin_on_screen.x, -dc_origin_on_screen.y);
-        HRGN cut = CreateRectRgnIndirect(&r);
-        CombineRgn(clip, clip, cut, RGN_DIFF);
-        DeleteObject(cut);
+        RECT overlap;
+        if (IntersectRect(&overlap, &r, &bounds)) {
+            covering.push_back(overlap);
+        }
     };
     if (clip_children) {
         for (Window* child : w->children) {
             if (child->style & WS_VISIBLE) {
-                exclude(child);
+                add(child);
             }
         }
     }
@@ -140,9 +170,13 @@ void ExcludeCovering(Window* w, HRGN clip, POINT dc_origin_on_screen, bool clip_
                 break;  // only the ones above
             }
             if (sibling->style & WS_VISIBLE) {
-                exclude(sibling);
+                add(sibling);
             }
         }
+    }
+    if (HRGN cut = UnionOfRects(covering)) {
+        CombineRgn(clip, clip, cut, RGN_DIFF);
+        DeleteObject(cut);
     }
 }
 

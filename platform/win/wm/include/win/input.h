@@ -61,7 +61,9 @@ void KeyPress(UINT vkey, unsigned modifiers = kNoModifier);
 void TypeText(std::u16string_view text);
 
 // Retrieves, translates and dispatches messages (input, posted, paint, due timers) until none
-// is pending; answers how many were dispatched. It does not wait for timers that are not due.
+// is pending; answers how many were dispatched. It does not wait for timers that are not due,
+// leaves a WM_QUIT queued for the real loop, and stops after a million messages (a window that
+// never validates its WM_PAINT).
 int PumpUntilIdle();
 
 }  // namespace win::input

@@ -32,7 +32,7 @@ BOOL ValidateRgn(HWND hwnd, HRGN region);
 // a pending WM_ERASEBKGND is sent now.
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
-// Sends WM_PAINT now when the window has an update region (its children are not painted).
+// Sends WM_PAINT now to the window and its children that have an update region.
 BOOL UpdateWindow(HWND hwnd);
 
 // A DC on the client area (null: the screen) or on the whole window, clipped to what is
