@@ -91,16 +91,19 @@ bool IsPointCode(int code, int index) {
     return code == 10 + index || code == 20 + index || code == 30 + index;
 }
 
-// Reads x (and y, z when they follow) of a point whose x group is current.
+// Reads x (and y, z when they follow) of a point whose x group is current; a repeated axis
+// starts the next point.
 Point3 TakePoint(Cursor& c, int index) {
     Point3 p;
+    int seen = 0;
     while (!c.AtEnd() && IsPointCode(c.Code(), index)) {
-        int code = c.Code();
-        SetAxis(p, code, c.Real());
-        c.Advance();
-        if (code / 10 == 3) {
+        int axis = 1 << (c.Code() / 10);
+        if (seen & axis) {
             break;
         }
+        seen |= axis;
+        SetAxis(p, c.Code(), c.Real());
+        c.Advance();
     }
     return p;
 }

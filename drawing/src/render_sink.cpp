@@ -91,10 +91,12 @@ void BoundsSink::Text(const TextRun& run) {
     }
     double height = lines * run.height * 1.6;
     TextBox box = Place(run, width, height, run.height * 1.25);
+    // Extents are measured in drawing space, where y runs up: the box's downward offsets
+    // go against the text's up direction.
     double c = std::cos(run.angle), s = std::sin(run.angle);
     for (double x : {box.dx, box.dx + width}) {
         for (double y : {box.dy, box.dy + height}) {
-            Add({run.anchor.x + x * c - y * s, run.anchor.y + x * s + y * c, 0});
+            Add({run.anchor.x + x * c + y * s, run.anchor.y + x * s - y * c, 0});
         }
     }
 }

@@ -133,6 +133,11 @@ inline Drawing FullDrawing() {
     poly.flags = 2 | 1;
     poly.vertices = {{{0, 0}}, {{10, 0}, 0, 0, 0.5}, {{10, 10}}};
     solid.paths.push_back(poly);
+    HatchPath hole;  // no bulges: its vertices follow each other without group 42
+    hole.is_polyline = true;
+    hole.flags = 2;
+    hole.vertices = {{{2, 2}}, {{4, 2}}, {{4, 4}}};
+    solid.paths.push_back(hole);
     m.push_back(MakeEntity(EntityKind::Hatch, solid));
     Hatch pattern;
     pattern.pattern_name = u"ANSI31";
