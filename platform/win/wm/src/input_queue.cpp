@@ -223,7 +223,7 @@ bool ProcessMouseSideEffects(const InputEvent& e, MouseTarget* t) {
         return false;
     }
     if (!t->captured && e.kind != EventKind::kWheel) {
-        WORD mouse_message = static_cast<WORD>(t->hit == HTCLIENT ? t->message : t->message);
+        WORD mouse_message = static_cast<WORD>(t->message);
         SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
                      MAKELPARAM(static_cast<WORD>(t->hit), mouse_message));
         if (!FindWindowObject(hwnd)) {
