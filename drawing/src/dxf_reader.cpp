@@ -1,7 +1,13 @@
 #include "drawing/dxf_reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -975,27 +981,37 @@ ReadResult ReadDxf(std::string_view bytes, const ReadOptions& options) {
 }
 
 ReadResult ReadDxfFile(const std::string& path, const ReadOptions& options) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto fail = [&](const char* what) {
         ReadResult r;
-        r.error = DxfError{0, u"cannot open " + base::Utf8ToUtf16(path)};
+        r.error = DxfError{
+            0, base::Utf8ToUtf16(std::string(what) + " " + path + ": " + std::strerror(errno))};
         return r;
+    };
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail("cannot open");
     }
-    std::string bytes;
-    file.seekg(0, std::ios::end);
-    std::streamoff size = file.tellg();
-    file.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        file.read(bytes.data(), size);
-        bytes.resize(static_cast<size_t>(file.gcount()));
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = errno ? errno : EISDIR;
+        return fail("cannot read");
     }
-    if (file.bad()) {
-        ReadResult r;
-        r.error = DxfError{0, u"cannot read " + base::Utf8ToUtf16(path)};
-        return r;
+    if (st.st_size == 0) {
+        close(fd);
+        return ReadDxf({}, options);
     }
-    return ReadDxf(bytes, options);
+    // The file is mapped, not copied: the reader looks at each byte once.
+    size_t size = static_cast<size_t>(st.st_size);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    close(fd);
+    if (map == MAP_FAILED) {
+        return fail("cannot read");
+    }
+    madvise(map, size, MADV_SEQUENTIAL);
+    ReadResult r = ReadDxf(std::string_view(static_cast<const char*>(map), size), options);
+    munmap(map, size);
+    return r;
 }
 
 }  // namespace drawing

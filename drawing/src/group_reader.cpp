@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/text.h"
 
 namespace drawing::detail {
@@ -330,62 +334,128 @@ bool GroupReader::NextBinary(Group& g) {
     return false;
 }
 
-bool GroupReader::SkipToNextZero() {
+namespace {
+
+// Whether the line at p (up to end) is a group code 0: "0" after up to two spaces.
+inline bool IsZeroCode(const char* p, const char* end) {
+    for (int i = 0; i < 3 && p < end && *p == ' '; ++i) {
+        ++p;
+    }
+    return p + 1 < end && p[0] == '0' && (p[1] == '\n' || p[1] == '\r');
+}
+
+// Whether the line at p is one of the stops (empty stops: any line).
+inline bool IsStop(const char* p, const char* end, std::initializer_list<std::string_view> stops) {
+    if (stops.size() == 0) {
+        return true;
+    }
+    for (std::string_view stop : stops) {
+        if (static_cast<size_t>(end - p) > stop.size() &&
+            std::memcmp(p, stop.data(), stop.size()) == 0) {
+            char after = p[stop.size()];
+            if (after == '\n' || after == '\r' || after == ' ') {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool GroupReader::SkipToZero(std::initializer_list<std::string_view> stops) {
     if (m_error) {
         return false;
     }
     if (m_has_pushed) {
-        if (m_pushed.code == 0) {
+        m_has_pushed = false;
+        if (m_pushed.code == 0 && (stops.size() == 0 || [&] {
+                for (std::string_view s : stops) {
+                    if (m_pushed.text == s) {
+                        return true;
+                    }
+                }
+                return false;
+            }())) {
+            m_has_pushed = true;
             return true;
         }
-        m_has_pushed = false;
     }
     if (m_binary) {
         Group g;
         while (NextBinary(g)) {
-            if (g.code == 0) {
+            if (g.code == 0 && (stops.size() == 0 || [&] {
+                    for (std::string_view s : stops) {
+                        if (g.text == s) {
+                            return true;
+                        }
+                    }
+                    return false;
+                }())) {
                 Unread(g);
                 return true;
             }
         }
         return false;
     }
-    // ASCII: look at each code line; a pair is exactly two lines, so values are stepped over
-    // without being looked at.
-    const char* data = m_bytes.data();
-    const size_t size = m_bytes.size();
-    size_t pos = m_pos;
-    long long line = m_line;
-    while (pos < size) {
-        const char* code_start = data + pos;
-        const char* nl = static_cast<const char*>(std::memchr(code_start, '\n', size - pos));
+    // ASCII: every pair is two lines, so the code lines are every other line. The scan looks
+    // at each byte once to find the line ends and at code lines only to find group 0.
+    const char* const data = m_bytes.data();
+    const char* const end = data + m_bytes.size();
+    const char* line = data + m_pos;  // the start of a code line
+    long long line_no = m_line;
+    bool at_code = true;
+    auto found = [&](const char* code_line) {
+        // code_line starts a group 0; the stop is checked on its value line.
+        const char* nl = static_cast<const char*>(std::memchr(code_line, '\n', end - code_line));
+        if (!nl) {
+            return false;
+        }
+        return IsStop(nl + 1, end, stops);
+    };
+    const char* p = line;
+    if (IsZeroCode(line, end) && found(line)) {
+        return true;
+    }
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    while (p + 64 <= end) {
+        uint64_t mask = 0;
+        for (int k = 0; k < 4; ++k) {
+            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            mask |= static_cast<uint64_t>(
+                        static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, newline))))
+                    << (16 * k);
+        }
+        while (mask) {
+            const char* nl = p + __builtin_ctzll(mask);
+            mask &= mask - 1;
+            ++line_no;
+            at_code = !at_code;
+            if (at_code && IsZeroCode(nl + 1, end) && found(nl + 1)) {
+                m_pos = static_cast<size_t>(nl + 1 - data);
+                m_line = line_no;
+                return true;
+            }
+        }
+        p += 64;
+    }
+#endif
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
         if (!nl) {
             break;
         }
-        // A code line of group 0 is "0" padded with spaces, perhaps with '\r'.
-        const char* p = code_start;
-        while (p < nl && *p == ' ') {
-            ++p;
-        }
-        bool zero = p < nl && *p == '0' && (p + 1 == nl || p[1] == '\r' || p[1] == ' ');
-        if (zero) {
-            m_pos = pos;
-            m_line = line;
+        ++line_no;
+        at_code = !at_code;
+        if (at_code && IsZeroCode(nl + 1, end) && found(nl + 1)) {
+            m_pos = static_cast<size_t>(nl + 1 - data);
+            m_line = line_no;
             return true;
         }
-        pos = nl - data + 1;
-        const char* vnl = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
-        if (!vnl) {
-            pos = size;
-            line += 2;
-            break;
-        }
-        pos = vnl - data + 1;
-        line += 2;
+        p = nl + 1;
     }
-    // The end of the data came first: let the checked path report what is wrong there.
-    m_pos = pos < size ? pos : m_pos;
-    m_line = pos < size ? line : m_line;
+    // The data ends first: let the checked path report what is wrong at the end.
     Group g;
     while (NextAscii(g)) {
         if (g.code == 0) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +41,10 @@ public:
         m_has_pushed = true;
     }
     // Skips groups up to the next group 0, which the next Next() gives. False as Next().
-    bool SkipToNextZero();
+    bool SkipToNextZero() { return SkipToZero({}); }
+    // Skips groups up to the next group 0 whose value is one of stops (any group 0 when
+    // stops is empty). Values of skipped groups are not checked: this is the names-only path.
+    bool SkipToZero(std::initializer_list<std::string_view> stops);
 
     // Values of the current group, checked: a failure records the error and answers false.
     bool Real(const Group& g, double& out);
