@@ -8,6 +8,7 @@ packages=(
   libicu-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
+  python3-ezdxf
   libgtk-3-dev xvfb xdotool
 )
 
