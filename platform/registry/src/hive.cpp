@@ -1,7 +1,12 @@
 #include "hive.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "base/error.h"
@@ -177,16 +182,25 @@ Attempt TryOpen(const std::string& path, HiveKind kind, bool immutable) {
         attempt.damage = "PRAGMA quick_check: " + OneLine(check);
         return attempt;
     }
-    std::string application_id;
-    if (int result = PragmaText(attempt.db, "PRAGMA application_id", &application_id);
-        result != SQLITE_OK)
-        return failed(result);
     // A hive gets its tables and its application id in one transaction: a database with
-    // tables but without the id is not one.
-    std::string tables;
-    if (int result = PragmaText(attempt.db, "SELECT count(*) FROM sqlite_master", &tables);
-        result != SQLITE_OK)
-        return failed(result);
+    // tables but without the id is not one. Both are read in one statement, so that another
+    // process creating the hive at this moment is seen either before or after.
+    std::string application_id, tables;
+    {
+        sqlite3_stmt* stmt = nullptr;
+        int result = sqlite3_prepare_v2(attempt.db,
+                                        "SELECT (SELECT application_id FROM pragma_application_id),"
+                                        " (SELECT count(*) FROM sqlite_master)",
+                                        -1, &stmt, nullptr);
+        if (result == SQLITE_OK && (result = sqlite3_step(stmt)) == SQLITE_ROW) {
+            application_id = std::to_string(sqlite3_column_int64(stmt, 0));
+            tables = std::to_string(sqlite3_column_int64(stmt, 1));
+            result = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+        if (result != SQLITE_OK)
+            return failed(result);
+    }
     if (application_id != std::to_string(kApplicationId) &&
         (application_id != "0" || tables != "0")) {
         attempt.damage = "another program's database, not a registry hive";
@@ -234,6 +248,39 @@ Attempt TryOpen(const std::string& path, HiveKind kind, bool immutable) {
         }
     }
     return attempt;
+}
+
+// Makes a new hive under a temporary name and then links it into place, so that no process
+// ever opens a hive that is only half set up. When another process was first, its hive stays.
+LONG CreateHive(const std::string& path, HiveKind kind, mode_t file_mode, std::string* message) {
+    static std::atomic<unsigned> counter{0};
+    std::string temporary =
+        path + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    auto remove_temporary = [&temporary] {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            unlink((temporary + suffix).c_str());
+    };
+    if (int error_number = CreateEmptyFile(temporary, file_mode); error_number != 0) {
+        *message = "cannot create the hive \"" + path + "\": " + std::strerror(error_number);
+        return static_cast<LONG>(base::Win32ErrorFromErrno(error_number));
+    }
+    Attempt attempt = TryOpen(temporary, kind, false);
+    // Closing the only connection folds the log into the file and removes it.
+    attempt.Close();
+    if (attempt.result != SQLITE_OK || !attempt.damage.empty()) {
+        remove_temporary();
+        *message = "cannot create the hive \"" + path +
+                   "\": " + (attempt.error_text.empty() ? attempt.damage : attempt.error_text);
+        return attempt.result != SQLITE_OK ? Win32ErrorFromSqlite(attempt.result)
+                                           : ERROR_REGISTRY_IO_FAILED;
+    }
+    int error_number = LinkIntoPlace(temporary, path);
+    remove_temporary();
+    if (error_number != 0) {
+        *message = "cannot create the hive \"" + path + "\": " + std::strerror(error_number);
+        return static_cast<LONG>(base::Win32ErrorFromErrno(error_number));
+    }
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -302,9 +349,12 @@ std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveKind kind, LONG* e
     mode_t folder_mode = user ? 0700 : 0755;
     bool immutable = false;
     bool moved_aside = false;
+    auto started = std::chrono::steady_clock::now();
     for (;;) {
         if (!immutable) {
-            LONG prepared = PrepareHiveFile(path, file_mode, folder_mode, message);
+            LONG prepared = MakeFoldersFor(path, folder_mode, message);
+            if (prepared == ERROR_SUCCESS && !FileExists(path))
+                prepared = CreateHive(path, kind, file_mode, message);
             if (prepared != ERROR_SUCCESS) {
                 *error = prepared;
                 return nullptr;
@@ -327,6 +377,14 @@ std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveKind kind, LONG* e
         attempt.Close();
 
         int primary = attempt.result & 0xFF;
+        if ((primary == SQLITE_BUSY || primary == SQLITE_LOCKED) &&
+            std::chrono::steady_clock::now() - started <
+                std::chrono::milliseconds(kBusyTimeoutMs)) {
+            // Some steps of opening (another process setting up an empty hive file in place,
+            // or recovering its log) answer "busy" without waiting: try again shortly.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         if ((primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) && !immutable) {
             // The folder is not writable, so SQLite can make neither the log nor its index
             // beside the hive: it can still be read, as a file that nobody changes.

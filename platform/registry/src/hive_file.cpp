@@ -57,28 +57,31 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{st.st_dev, st.st_ino};
 }
 
-LONG PrepareHiveFile(const std::string& path, mode_t file_mode, mode_t folder_mode,
-                     std::string* message) {
+LONG MakeFoldersFor(const std::string& path, mode_t folder_mode, std::string* message) {
     std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos) {
-        LONG folders = MakeFolders(path.substr(0, slash), folder_mode, message);
-        if (folders != ERROR_SUCCESS)
-            return folders;
-    }
-    if (Exists(path))
+    if (slash == std::string::npos || slash == 0)
         return ERROR_SUCCESS;
+    return MakeFolders(path.substr(0, slash), folder_mode, message);
+}
+
+bool FileExists(const std::string& path) {
+    return Exists(path);
+}
+
+int CreateEmptyFile(const std::string& path, mode_t file_mode) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, file_mode);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return ERROR_SUCCESS;  // another process created it first
-        int error_number = errno;
-        *message = "cannot create the hive \"" + path + "\": " + ErrnoText(error_number);
-        return static_cast<LONG>(base::Win32ErrorFromErrno(error_number));
-    }
-    // The umask may have taken bits away; the hive gets exactly the mode asked for.
+    if (fd < 0)
+        return errno;
+    // The umask may have taken bits away; the file gets exactly the mode asked for.
     fchmod(fd, file_mode);
     close(fd);
-    return ERROR_SUCCESS;
+    return 0;
+}
+
+int LinkIntoPlace(const std::string& temporary, const std::string& path) {
+    int result = link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST ? 0 : errno;
+    unlink(temporary.c_str());
+    return result;
 }
 
 std::optional<std::string> MoveHiveAside(const std::string& path, std::string* message) {

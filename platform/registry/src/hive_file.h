@@ -19,11 +19,20 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-// Creates the folders leading to path (with folder_mode, less the umask) and, when the file
-// does not exist, the empty file with file_mode (exactly that mode, whatever the umask).
-// Answers ERROR_SUCCESS or a Win32 code with *message naming what failed.
-LONG PrepareHiveFile(const std::string& path, mode_t file_mode, mode_t folder_mode,
-                     std::string* message);
+// Creates the folders leading to path, with folder_mode (less the umask). Answers
+// ERROR_SUCCESS or a Win32 code with *message naming what failed.
+LONG MakeFoldersFor(const std::string& path, mode_t folder_mode, std::string* message);
+
+bool FileExists(const std::string& path);
+
+// Creates an empty file with exactly file_mode, whatever the umask; fails when it exists.
+// Answers 0 or the errno value.
+int CreateEmptyFile(const std::string& path, mode_t file_mode);
+
+// Gives the file the name path unless a file of that name exists already (then another
+// process was first, and its file stays), and removes the temporary name. Answers 0 or the
+// errno value.
+int LinkIntoPlace(const std::string& temporary, const std::string& path);
 
 // Renames the hive to "<path>.damaged-<UTC time>" (and its "-wal" log beside it) and removes
 // its shared-memory index, so that a fresh hive can take its place. Answers the new path, or
