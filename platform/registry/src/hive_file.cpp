@@ -80,6 +80,11 @@ int CreateEmptyFile(const std::string& path, mode_t file_mode) {
 
 int LinkIntoPlace(const std::string& temporary, const std::string& path) {
     int result = link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST ? 0 : errno;
+    if (result == EPERM || result == EOPNOTSUPP || result == ENOSYS) {
+        // A file system without hard links: a rename does it, though not atomically
+        // against another process creating the same hive at this very moment.
+        result = Exists(path) || rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+    }
     unlink(temporary.c_str());
     return result;
 }
