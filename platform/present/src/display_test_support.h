@@ -87,6 +87,7 @@ private:
             setenv("DISPLAY", (":" + std::to_string(m_display)).c_str(), 1);
             unsetenv("XAUTHORITY");
             unsetenv("WAYLAND_DISPLAY");
+            setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus on this display
         }
     }
 

@@ -65,7 +65,8 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 wait_until has_display_number || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
 export DISPLAY=:$(head -n1 "$work/display")
-unset XAUTHORITY
+export NO_AT_BRIDGE=1  # no accessibility bus on this display
+unset XAUTHORITY WAYLAND_DISPLAY
 
 "$demo" --event-log "$log" >"$work/demo.out" 2>&1 &
 demo_pid=$!
