@@ -2,6 +2,7 @@
 // range, optionally shown as the text of a buddy window.
 #pragma once
 
+#include "controls/scroll_codes.h"
 #include "win/messages.h"
 #include "win/types.h"
 
@@ -35,10 +36,6 @@ inline constexpr int UD_MINVAL = -UD_MAXVAL;
 
 inline constexpr UINT UDN_FIRST = static_cast<UINT>(-721);
 inline constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1;
-
-// Scroll codes of the WM_VSCROLL / WM_HSCROLL the control sends its parent.
-inline constexpr WORD SB_THUMBPOSITION = 4;
-inline constexpr WORD SB_ENDSCROLL = 8;
 
 struct UDACCEL {
     UINT nSec = 0;
