@@ -88,6 +88,7 @@ constexpr MessageEntry kMessages[] = {
     {ERROR_CLASS_HAS_WINDOWS, "Class still has open windows."},
     {ERROR_INVALID_INDEX, "Invalid index."},
     {ERROR_CONTROL_ID_NOT_FOUND, "Control ID not found."},
+    {ERROR_POPUP_ALREADY_ACTIVE, "Popup menu already active."},
     {ERROR_MENU_ITEM_NOT_FOUND, "A menu item was not found."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
     {ERROR_RESOURCE_DATA_NOT_FOUND, "The specified image file did not contain a resource section."},
