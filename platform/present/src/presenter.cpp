@@ -177,8 +177,11 @@ win::DisplayHost::WaitResult Presenter::Wait(DWORD timeout_ms) {
 }
 
 void Presenter::SyncFromWindowManager() {
+    // Only a title bar shows the text; reading it sends WM_GETTEXT, so nothing else asks.
     for (const auto& [hwnd, window] : m_windows) {
-        window->SyncTitle();
+        if (window->IsShown() && window->Look().kind == WindowKind::kFramed) {
+            window->SyncTitle();
+        }
     }
     HWND active = GetActiveWindow();
     if (active != m_synced_active) {

@@ -151,6 +151,10 @@ TEST_F(PresenterTest, ShowsEachKindOfWindowWhereTheWindowIs) {
     EXPECT_TRUE(gtk_window_get_decorated(shown_main->Gtk()));
     EXPECT_STREQ(gtk_window_get_title(shown_main->Gtk()), "Main window");
     EXPECT_EQ(DisplayRect(shown_main), ClientRectOnScreen(main));
+    SetWindowTextW(main, u"Renamed");
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::string(gtk_window_get_title(shown_main->Gtk())) == "Renamed";
+    })) << "the title bar follows the window text";
 
     PresentedWindow* shown_popup = Shown(popup);
     EXPECT_EQ(gtk_window_get_window_type(shown_popup->Gtk()), GTK_WINDOW_POPUP);
