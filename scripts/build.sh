@@ -13,6 +13,7 @@ case "$config" in
 esac
 
 bash scripts/install-deps.sh
+if [ "$config" = sanitize ]; then source scripts/sanitizer-env.sh; fi
 dir=build/$config
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCONTORA_WERROR=ON "${flags[@]}"
