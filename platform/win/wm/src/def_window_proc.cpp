@@ -199,7 +199,10 @@ LRESULT OnSetCursor(Window* w, WPARAM wp, LPARAM lp) {
         return FALSE;
     }
     if (hit == HTCLIENT) {
-        if (w->cls->cursor) {
+        // Only the window under the pointer sets its class cursor: a parent asked about a
+        // child's client area leaves the choice to the child, whose own cursor (an edit's
+        // I-beam) must win over the parent's arrow.
+        if (reinterpret_cast<HWND>(wp) == w->handle && w->cls->cursor) {
             SetCursor(w->cls->cursor);
             return TRUE;
         }

@@ -237,6 +237,39 @@ TEST_F(InputTest, KeyStateFollowsTheMessagesRetrieved) {
     (void)top;
 }
 
+TEST_F(InputTest, TheChildsClassCursorWinsOverItsParents) {
+    WNDCLASSEXW wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hCursor = gdi::LoadSystemCursor(IDC_ARROW);
+    wc.lpszClassName = u"ArrowParent";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    wc.hCursor = gdi::LoadSystemCursor(IDC_IBEAM);
+    wc.lpszClassName = u"BeamChild";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    wc.hCursor = nullptr;
+    wc.lpszClassName = u"NoCursorChild";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND parent = CreateWindowExW(0, u"ArrowParent", nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
+                                  nullptr, nullptr, nullptr, nullptr);
+    HWND beam = CreateWindowExW(0, u"BeamChild", nullptr, WS_CHILD | WS_VISIBLE, 10, 10, 100, 50,
+                                parent, nullptr, nullptr, nullptr);
+    HWND bare = CreateWindowExW(0, u"NoCursorChild", nullptr, WS_CHILD | WS_VISIBLE, 150, 10, 100,
+                                50, parent, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(beam && bare);
+
+    input::MoveMouse(beam, {20, 20});
+    input::PumpUntilIdle();
+    EXPECT_EQ(GetCursor(), gdi::LoadSystemCursor(IDC_IBEAM));
+    // A child without a cursor of its own shows nothing new: the last cursor stays, as on
+    // Windows, until the parent answers for it.
+    input::MoveMouse(parent, {50, 150});
+    input::PumpUntilIdle();
+    EXPECT_EQ(GetCursor(), gdi::LoadSystemCursor(IDC_ARROW));
+    input::MoveMouse(beam, {30, 30});
+    input::PumpUntilIdle();
+    EXPECT_EQ(GetCursor(), gdi::LoadSystemCursor(IDC_IBEAM));
+}
+
 TEST_F(InputTest, F1AsksForHelpUpTheParentChain) {
     HWND top = Top(0, 0, 400, 400, WS_POPUP | WS_VISIBLE);
     HWND child = Child(top, 12, 0, 0, 100, 20);
