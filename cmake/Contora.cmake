@@ -9,11 +9,13 @@ if(CONTORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# contora_library(NAME SOURCES... [DEPS ...]): one layer as a static library whose
-# public headers live in its include/ folder.
+# contora_library(NAME SOURCES... [DEPS ...]): one layer as a shared library whose public
+# headers live in its include/ folder. Shared, because the host and every module it loads
+# (the palette, content extensions, resource modules) must share one window manager, one
+# registry connection, one COM runtime: a static copy in each would give each its own.
 function(contora_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
