@@ -19,6 +19,7 @@
 
 #include "base/text.h"
 #include "control_util.h"
+#include "controls/basic_controls.h"
 #include "controls/control_paint.h"
 #include "controls/dialog_codes.h"
 #include "controls/list_box.h"
@@ -182,9 +183,20 @@ std::vector<int> Selection(const ListBoxState& s) {
     return out;
 }
 
+// A combo's list tells its combo (its owner is the combo's top-level window, as pop-ups are
+// owned by top-levels); a plain list tells its parent.
+void NotifyOwner(ListBoxState& s, WORD code) {
+    if (s.combo) {
+        SendMessageW(s.combo, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ControlId(s.hwnd)), code),
+                     reinterpret_cast<LPARAM>(s.hwnd));
+    } else {
+        NotifyParent(s.hwnd, code);
+    }
+}
+
 void NotifySelChange(ListBoxState& s) {
     if ((StyleOf(s) & LBS_NOTIFY) || s.combo) {
-        NotifyParent(s.hwnd, LBN_SELCHANGE);
+        NotifyOwner(s, LBN_SELCHANGE);
     }
 }
 
@@ -469,7 +481,7 @@ LRESULT OnLButtonUp(ListBoxState& s, POINT pt) {
         RECT client = ClientRect(s.hwnd);
         if (s.captured && PtInRect(&client, pt)) {
             s.captured = false;
-            NotifyParent(s.hwnd, LBN_SELCHANGE);  // the combo chooses and closes
+            NotifyOwner(s, LBN_SELCHANGE);  // the combo chooses and closes
         }
         return 0;
     }
@@ -702,12 +714,17 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     long index = static_cast<long>(static_cast<INT_PTR>(wp));
     switch (msg) {
-        case WM_CREATE:
+        case WM_CREATE: {
+            // A combo's drop-down list names its combo in the creation parameter.
+            WCHAR cls[16] = {};
+            GetClassNameW(hwnd, cls, 16);
+            auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lp);
+            if (base::EqualsNoCase(std::u16string_view(cls), std::u16string_view(WC_COMBOLBOXW))) {
+                s->combo = static_cast<HWND>(cs->lpCreateParams);
+            }
             Measure(*s);
             return 0;
-        case kListSetCombo:
-            s->combo = reinterpret_cast<HWND>(lp);
-            return 0;
+        }
         case WM_PAINT:
             return OnPaint(*s, wp);
         case WM_ERASEBKGND:

@@ -6,9 +6,8 @@
 
 namespace controls::detail {
 
-// To the list: lParam is the combo box that owns it (sent once, right after creation); the
-// list then draws and measures for the combo and tracks the mouse as a drop-down does.
-inline constexpr UINT kListSetCombo = WM_USER + 0x300;
+// The combo creates its list with itself as the creation parameter (lpCreateParams); the
+// list then draws for the combo and tracks the mouse as a drop-down does.
 // To the combo, from its list: a button press outside the dropped list (wParam, lParam: the
 // screen point packed as a mouse message packs it); the combo closes the list unless the
 // press was on its own drop-down button.
