@@ -2,6 +2,7 @@
 // (smooth with PBS_SMOOTH, in blocks otherwise). Marquee and vertical bars are not provided.
 #pragma once
 
+#include "win/image_list.h"  // CLR_DEFAULT
 #include "win/messages.h"
 #include "win/types.h"
 
@@ -21,8 +22,6 @@ inline constexpr UINT PBM_GETSTEP = WM_USER + 13;
 inline constexpr UINT PBM_GETBKCOLOR = WM_USER + 14;
 inline constexpr UINT PBM_GETBARCOLOR = WM_USER + 15;
 inline constexpr UINT PBM_SETBKCOLOR = 0x2001;  // CCM_SETBKCOLOR
-
-inline constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
 struct PBRANGE {
     int iLow = 0;
