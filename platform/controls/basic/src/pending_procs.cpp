@@ -2,6 +2,5 @@
 #include "procs.h"
 #include "win/user.h"
 namespace controls::detail {
-LRESULT StatusBarProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 LRESULT TooltipProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcW(h, m, w, l); }
 }

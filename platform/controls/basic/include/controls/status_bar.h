@@ -1,6 +1,6 @@
 // The status bar ("msctls_statusbar32"): one or more panes (or one simple pane) docked at the
-// bottom of its parent, with a size grip. Owner-drawn panes, pane icons and pane tooltips are
-// not provided.
+// bottom of its parent, with a size grip. Owner-drawn panes (SBT_OWNERDRAW is kept but drawn as
+// text), pane icons and pane tooltips are not provided.
 #pragma once
 
 #include "win/messages.h"
@@ -37,3 +37,7 @@ inline constexpr WORD SBT_POPOUT = 0x0200;
 inline constexpr WORD SBT_RTLREADING = 0x0400;
 inline constexpr WORD SBT_NOTABPARSING = 0x0800;
 inline constexpr WORD SBT_OWNERDRAW = 0x1000;
+
+// WM_NOTIFY code when SB_SIMPLE switches the mode.
+inline constexpr UINT SBN_FIRST = static_cast<UINT>(-880);
+inline constexpr UINT SBN_SIMPLEMODECHANGE = SBN_FIRST - 0;
