@@ -366,6 +366,17 @@ protected:
         }
         return n;
     }
+    // Counts the pixels of a client rectangle that are dark: text, which is drawn smoothed.
+    int CountDark(HWND hwnd, const RECT& area) {
+        int n = 0;
+        for (LONG y = area.top; y < area.bottom; ++y) {
+            for (LONG x = area.left; x < area.right; ++x) {
+                COLORREF c = Pixel(hwnd, POINT{x, y});
+                n += GetRValue(c) + GetGValue(c) + GetBValue(c) < 300;
+            }
+        }
+        return n;
+    }
     void Paint() { win::input::PumpUntilIdle(); }
 
     std::string TempPath(const std::string& name) {
