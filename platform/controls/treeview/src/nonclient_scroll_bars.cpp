@@ -272,18 +272,18 @@ bool NonClientScrollBars::OnNcButtonDown(HWND hwnd, WPARAM hit, POINT screen) {
     }
     WORD request;
     if (PtInRect(&parts.arrow_back, pt)) {
-        request = kScrollLineUp;
+        request = SB_LINEUP;
     } else if (PtInRect(&parts.arrow_forward, pt)) {
-        request = kScrollLineDown;
+        request = SB_LINEDOWN;
     } else if (IsRectEmpty(&parts.thumb)) {
         return true;
     } else {
         int thumb_start = bar == ScrollBar::kVertical ? parts.thumb.top : parts.thumb.left;
-        request = Along(bar, pt) < thumb_start ? kScrollPageUp : kScrollPageDown;
+        request = Along(bar, pt) < thumb_start ? SB_PAGEUP : SB_PAGEDOWN;
     }
     int pos = StateOf(bar).range.pos;
     Send(hwnd, bar, request, pos);
-    Send(hwnd, bar, kScrollEnd, pos);
+    Send(hwnd, bar, SB_ENDSCROLL, pos);
     return true;
 }
 
@@ -296,7 +296,7 @@ bool NonClientScrollBars::OnMouseMove(HWND hwnd, POINT client) {
     int pos = PosFromThumbStart(hwnd, m_drag->bar, Along(m_drag->bar, pt) - m_drag->grab_offset);
     if (pos != m_drag->track_pos) {
         m_drag->track_pos = pos;
-        Send(hwnd, m_drag->bar, kScrollThumbTrack, pos);
+        Send(hwnd, m_drag->bar, SB_THUMBTRACK, pos);
         if (m_drag) {
             PaintBar(hwnd, m_drag->bar);
         }
@@ -313,8 +313,8 @@ bool NonClientScrollBars::OnButtonUp(HWND hwnd, POINT client) {
     if (GetCapture() == hwnd) {
         ReleaseCapture();
     }
-    Send(hwnd, drag.bar, kScrollThumbPosition, drag.track_pos);
-    Send(hwnd, drag.bar, kScrollEnd, drag.track_pos);
+    Send(hwnd, drag.bar, SB_THUMBPOSITION, drag.track_pos);
+    Send(hwnd, drag.bar, SB_ENDSCROLL, drag.track_pos);
     PaintBar(hwnd, drag.bar);
     return true;
 }

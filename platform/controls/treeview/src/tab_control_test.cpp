@@ -1,6 +1,6 @@
 // The tab control: items, selection by mouse and keys with TCN_SELCHANGING/TCN_SELCHANGE, a
 // refused change, item rectangles and hit testing, the display rectangle, the scroll arrows
-// when the tabs overflow, and what it paints.
+// (the basic part's up-down control) when the tabs overflow, and what it paints.
 
 #include <algorithm>
 #include <filesystem>
@@ -14,64 +14,14 @@ namespace {
 
 using namespace controls::notify;
 
-// The basic part's up-down control still answers nothing but the default window procedure, so
-// the tests register a stand-in under its class name: it keeps a range and a position, and a
-// press on its left or right half steps the position and tells its parent with WM_HSCROLL, as
-// a horizontal up-down without a buddy does.
-struct StandInUpDown {
-    static LRESULT Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-        auto* self = reinterpret_cast<StandInUpDown*>(GetWindowLongPtrW(hwnd, 0));
-        switch (msg) {
-            case WM_NCCREATE:
-                SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new StandInUpDown));
-                return TRUE;
-            case WM_NCDESTROY:
-                delete self;
-                SetWindowLongPtrW(hwnd, 0, 0);
-                return 0;
-            case UDM_SETRANGE:
-                self->low = static_cast<short>(HIWORD(lp));
-                self->high = static_cast<short>(LOWORD(lp));
-                return 0;
-            case UDM_SETPOS:
-                self->pos = static_cast<short>(LOWORD(lp));
-                return 0;
-            case UDM_GETPOS:
-                return self->pos;
-            case WM_LBUTTONDOWN: {
-                RECT client{};
-                GetClientRect(hwnd, &client);
-                int step = GET_X_LPARAM(lp) < client.right / 2 ? -1 : 1;
-                int next = std::clamp(self->pos + step, self->low, self->high);
-                if (next != self->pos) {
-                    self->pos = next;
-                    SendMessageW(GetParent(hwnd), WM_HSCROLL,
-                                 MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(next)),
-                                 reinterpret_cast<LPARAM>(hwnd));
-                }
-                return 0;
-            }
-            default:
-                return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-    }
-    int low = 0;
-    int high = 0;
-    int pos = 0;
-};
-
 class TabTest : public ControlTest {
 protected:
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | TCS_TABS | TCS_SINGLELINE;
 
+    // The scroll arrows are the basic part's up-down control.
     void SetUp() override {
         ControlTest::SetUp();
-        WNDCLASSEXW wc;
-        wc.style = CS_GLOBALCLASS;
-        wc.lpfnWndProc = StandInUpDown::Proc;
-        wc.cbWndExtra = sizeof(void*);
-        wc.lpszClassName = UPDOWN_CLASSW;
-        ASSERT_NE(RegisterClassExW(&wc), 0);
+        ASSERT_TRUE(controls::RegisterBasicControls());
     }
 
     HWND MakeTabs(int width = 360, int height = 60, DWORD style = kStyle) {

@@ -564,26 +564,26 @@ LRESULT TreeControl::OnScroll(ScrollBar bar, WORD request) {
     int line = vertical ? 1 : std::max(m_indent, 1);
     int page = vertical ? std::max(FullRows() - 1, 1) : std::max<int>(Client().right, 1);
     switch (request) {
-        case kScrollLineUp:
+        case SB_LINEUP:
             pos -= line;
             break;
-        case kScrollLineDown:
+        case SB_LINEDOWN:
             pos += line;
             break;
-        case kScrollPageUp:
+        case SB_PAGEUP:
             pos -= page;
             break;
-        case kScrollPageDown:
+        case SB_PAGEDOWN:
             pos += page;
             break;
-        case kScrollThumbTrack:
-        case kScrollThumbPosition:
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
             pos = m_bars.TrackPos(bar);
             break;
-        case kScrollTop:
+        case SB_TOP:
             pos = 0;
             break;
-        case kScrollBottom:
+        case SB_BOTTOM:
             pos = vertical ? static_cast<int>(m_rows.size()) : m_content_width;
             break;
         default:

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/text.h"
+#include "controls/nonclient_scroll_bars.h"
 
 #include "tree_test_support.h"
 
@@ -758,6 +759,25 @@ TEST_F(ScrollingTest, TheWheelAndTheScrollBarScroll) {
     EXPECT_EQ(First(), items[50 - visible]);
 }
 
+TEST_F(TreeViewTest, ALongLabelBringsAHorizontalScrollBar) {
+    Insert(TVI_ROOT, u"short");
+    HTREEITEM item = Insert(TVI_ROOT, std::u16string(120, u'W'));
+    win::input::PumpUntilIdle();
+    ASSERT_TRUE(GetWindowLongW(Tree(), GWL_STYLE) & WS_HSCROLL);
+    RECT before = ItemRect(item, true);
+    SendMessageW(Tree(), WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    RECT after = ItemRect(item, true);
+    EXPECT_EQ(before.left - after.left, SendMessageW(Tree(), TVM_GETINDENT, 0, 0));
+    SendMessageW(Tree(), WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    RECT client{};
+    GetClientRect(Tree(), &client);
+    EXPECT_EQ(ItemRect(item, true).right, client.right);  // the end of the widest label
+    TreeView_DeleteItem(Tree(), item);
+    win::input::PumpUntilIdle();
+    EXPECT_FALSE(GetWindowLongW(Tree(), GWL_STYLE) & WS_HSCROLL);
+    EXPECT_EQ(ItemRect(TreeView_GetRoot(Tree()), true).left, before.left);
+}
+
 // --- settings
 
 TEST_F(TreeViewTest, ItemHeightIsEvenUnlessAskedAndCanBeReset) {
@@ -829,6 +849,56 @@ TEST_F(TreeViewTest, SetRedrawOffSuspendsPaintingUntilTurnedBackOn) {
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_FALSE(GetUpdateRect(Tree(), &update, FALSE));  // painted at once
     EXPECT_TRUE(GetWindowLongW(Tree(), GWL_STYLE) & WS_VSCROLL);
+}
+
+// --- a parent that changes the tree while it answers
+
+TEST_F(ExpansionTest, DeletingTheItemWhileItsSelectionIsAskedForFailsTheSelection) {
+    Answer([&](const NMHDR* h) -> std::optional<LRESULT> {
+        if (h->code == TVN_SELCHANGINGW) {
+            TreeView_DeleteItem(Tree(), reinterpret_cast<const NMTREEVIEWW*>(h)->itemNew.hItem);
+        }
+        return std::nullopt;
+    });
+    EXPECT_FALSE(TreeView_SelectItem(Tree(), leaf));
+    EXPECT_EQ(Caret(), nullptr);
+    EXPECT_EQ(Children(TVI_ROOT), (std::vector<std::u16string>{u"folder"}));
+}
+
+TEST_F(ExpansionTest, DeletingTheItemWhileItExpandsFailsTheExpansion) {
+    Answer([&](const NMHDR* h) -> std::optional<LRESULT> {
+        if (h->code == TVN_ITEMEXPANDINGW) {
+            TreeView_DeleteItem(Tree(), reinterpret_cast<const NMTREEVIEWW*>(h)->itemNew.hItem);
+        }
+        return std::nullopt;
+    });
+    EXPECT_FALSE(TreeView_Expand(Tree(), folder, TVE_EXPAND));
+    EXPECT_EQ(Children(TVI_ROOT), (std::vector<std::u16string>{u"leaf"}));
+}
+
+TEST_F(ExpansionTest, DeletingAnItemAgainWhileItIsBeingDeletedIsRefused) {
+    Answer([&](const NMHDR* h) -> std::optional<LRESULT> {
+        if (h->code == TVN_DELETEITEMW) {
+            EXPECT_FALSE(TreeView_DeleteItem(
+                Tree(), reinterpret_cast<const NMTREEVIEWW*>(h)->itemOld.hItem));
+        }
+        return std::nullopt;
+    });
+    EXPECT_TRUE(TreeView_DeleteItem(Tree(), folder));
+    EXPECT_EQ(Of(TVN_DELETEITEMW).size(), 3u);
+}
+
+TEST_F(ExpansionTest, DestroyingTheTreeWhileItNotifiesEndsQuietly) {
+    Answer([&](const NMHDR* h) -> std::optional<LRESULT> {
+        if (h->code == TVN_SELCHANGINGW) {
+            DestroyWindow(Tree());
+        }
+        return std::nullopt;
+    });
+    EXPECT_FALSE(TreeView_SelectItem(Tree(), leaf));
+    EXPECT_FALSE(IsWindow(Tree()));
+    // Every item was reported deleted on the way out.
+    EXPECT_EQ(Of(TVN_DELETEITEMW).size(), 4u);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 // needed when max - min + 1 > page), lets it paint after the default WM_NCPAINT, and passes it
 // the non-client button presses and, while it tracks the thumb, the captured mouse messages.
 // It shows and hides the bars by the window style (a frame change), and sends the window
-// WM_VSCROLL / WM_HSCROLL with the usual request codes, as the system bars do.
+// WM_VSCROLL / WM_HSCROLL with the SB_* request codes (controls/scroll_codes.h), as the system
+// bars do.
 //
 // Not provided: arrow auto-repeat while the button is held (one step per press), disabled
 // arrows, SB_CTL scroll-bar controls, and keyboard control of the bars.
@@ -14,23 +15,10 @@
 
 #include <optional>
 
+#include "controls/scroll_codes.h"
 #include "win/types.h"
 
 namespace controls {
-
-// The request codes of WM_VSCROLL and WM_HSCROLL (low word of wParam), with the values of
-// SB_LINEUP ... SB_ENDSCROLL.
-enum ScrollRequest : WORD {
-    kScrollLineUp = 0,
-    kScrollLineDown = 1,
-    kScrollPageUp = 2,
-    kScrollPageDown = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-    kScrollTop = 6,
-    kScrollBottom = 7,
-    kScrollEnd = 8,
-};
 
 enum class ScrollBar { kVertical, kHorizontal };
 
