@@ -489,7 +489,8 @@ LRESULT OnCreate(ComboState& s, const CREATESTRUCTW* cs) {
     if ((style & 3) == CBS_SIMPLE) {
         // Not provided: a simple combo behaves as an editable drop-down.
         style = (style & ~3u) | CBS_DROPDOWN;
-        SetWindowLongPtrW(s.hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
+        SetWindowLongPtrW(s.hwnd, GWL_STYLE,
+                          static_cast<LONG_PTR>((Style(s.hwnd) & ~3u) | CBS_DROPDOWN));
     }
     s.dropped_height = cs->cy;
     DWORD list_style = WS_POPUP | WS_BORDER | LBS_NOTIFY | LBS_COMBOBOX;

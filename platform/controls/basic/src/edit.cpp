@@ -604,7 +604,11 @@ LRESULT OnNcCreate(EditState& s, const CREATESTRUCTW* cs) {
             style |= ES_AUTOHSCROLL;
         style &= ~ES_PASSWORD;
     }
-    SetWindowLongPtrW(s.hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
+    // Only the edit's own bits change: the window manager shows the window after creation,
+    // so WS_VISIBLE must stay as it left it.
+    DWORD current = Style(s.hwnd);
+    DWORD own = ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_PASSWORD;
+    SetWindowLongPtrW(s.hwnd, GWL_STYLE, static_cast<LONG_PTR>((current & ~own) | (style & own)));
     if (style & ES_PASSWORD) {
         s.password = kDefaultPasswordChar;
     }

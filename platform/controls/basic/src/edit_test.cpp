@@ -280,6 +280,18 @@ TEST_F(EditTest, MarginsMoveTheText) {
     EXPECT_EQ(GET_X_LPARAM(after) - GET_X_LPARAM(before), 9);
 }
 
+TEST_F(EditTest, AVisibleEditGetsItsFramePaintedAtOnce) {
+    // The edit adjusts its style while it is created; the window manager must still see it
+    // become visible, or its client edge is never painted.
+    HWND edit = Edit(ES_MULTILINE, u"x", 100, 40);
+    EXPECT_NE(GetWindowLongPtrW(edit, GWL_STYLE) & WS_VISIBLE, 0);
+    Pump();
+    HDC dc = GetWindowDC(edit);
+    COLORREF edge = GetPixel(dc, 0, 5);
+    ReleaseDC(edit, dc);
+    EXPECT_NE(edge, GetSysColor(COLOR_BTNFACE));
+}
+
 TEST(EditLayoutTest, LinesBreakAtHardBreaksAndWrapAtSpaces) {
     using detail::EditLine;
     auto fixed = [](std::size_t, std::size_t length) { return static_cast<int>(length) * 10; };
