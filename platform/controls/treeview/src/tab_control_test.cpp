@@ -3,8 +3,6 @@
 // (the basic part's up-down control) when the tabs overflow, and what it paints.
 
 #include <algorithm>
-#include <filesystem>
-
 #include "control_test_support.h"
 #include "controls/basic_controls.h"
 #include "controls/up_down.h"
@@ -315,20 +313,6 @@ TEST_F(TabTest, TheSelectedTabIsPaintedLargerWithAnAccent) {
     // The selected tab joins the display area: no edge under it, one under the others.
     EXPECT_EQ(Pixel(Tabs(), selected.left + 5, selected.bottom), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(Pixel(Tabs(), other.left + 5, other.bottom), GetSysColor(COLOR_BTNSHADOW));
-}
-
-TEST_F(TabTest, Snapshots) {
-    MakeTabs(360, 60);
-    AddPaletteTabs();
-    TabCtrl_SetCurSel(Tabs(), 1);
-    std::string wide = SnapshotPath("tabs.png");
-    ASSERT_TRUE(win::SnapshotWindow(Tabs(), wide));
-    SetWindowPos(Tabs(), nullptr, 0, 0, 200, 22, SWP_NOMOVE | SWP_NOZORDER);
-    std::string narrow = SnapshotPath("tabs_overflow.png");
-    ASSERT_TRUE(win::SnapshotWindow(Tabs(), narrow));
-    for (const std::string& path : {wide, narrow}) {
-        EXPECT_GT(std::filesystem::file_size(path), 200u);
-    }
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ LRESULT TreeControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE:
             return OnSize();
         case WM_STYLECHANGED:
-            return OnStyleChanged(wp);
+            return OnStyleChanged(wp, reinterpret_cast<const STYLESTRUCT*>(lp));
         case WM_ENABLE:
         case WM_SYSCOLORCHANGE:
             InvalidateAll();
@@ -528,10 +528,16 @@ LRESULT TreeControl::OnSize() {
     return 0;
 }
 
-LRESULT TreeControl::OnStyleChanged(WPARAM which) {
-    if (static_cast<int>(which) == GWL_STYLE) {
+LRESULT TreeControl::OnStyleChanged(WPARAM which, const STYLESTRUCT* change) {
+    // The scroll bars come and go by the style too; only the tree's own bits change the
+    // layout.
+    constexpr DWORD kTreeStyles = 0xFFFF;
+    if (static_cast<int>(which) == GWL_STYLE && change &&
+        ((change->styleOld ^ change->styleNew) & kTreeStyles)) {
         UpdateItemHeight();
         InvalidateWidths();
+    } else if (change && ((change->styleOld ^ change->styleNew) & WS_DISABLED)) {
+        InvalidateAll();
     }
     return 0;
 }

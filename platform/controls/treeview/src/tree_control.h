@@ -77,7 +77,7 @@ private:
     LRESULT OnSetFont(HFONT font, BOOL redraw);
     LRESULT OnSetRedraw(BOOL redraw, WPARAM wp, LPARAM lp);
     LRESULT OnSize();
-    LRESULT OnStyleChanged(WPARAM which);
+    LRESULT OnStyleChanged(WPARAM which, const STYLESTRUCT* change);
     LRESULT OnDestroy();
     LRESULT OnNcPaint(WPARAM wp, LPARAM lp);
     LRESULT OnNcButtonDown(UINT msg, WPARAM hit, LPARAM lp);

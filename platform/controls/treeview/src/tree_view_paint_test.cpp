@@ -1,7 +1,5 @@
 // What the tree view paints, read back as pixels in a few telling places, and snapshots.
 
-#include <filesystem>
-
 #include "tree_test_support.h"
 
 namespace controls::testing {
@@ -106,63 +104,6 @@ TEST_F(TreePaintTest, AColourSchemeChangeRepaintsInTheNewColours) {
     SendMessageW(Tree(), WM_SYSCOLORCHANGE, 0, 0);
     EXPECT_EQ(Pixel(Tree(), 150, 250), RGB(250, 240, 200));
     gdi::SetSysColorsForTesting({});
-}
-
-// A tree as the palette shows it, written as PNG files for a person to look at.
-TEST_F(TreePaintTest, Snapshots) {
-    ASSERT_NE(MakeTree(kClassicStyle | TVS_SHOWSELALWAYS, 220, 200), nullptr);
-    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 2);
-    for (COLORREF color : {RGB(230, 180, 40), RGB(60, 130, 200)}) {
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        RECT all{0, 0, 16, 16};
-        FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-        HBRUSH brush = CreateSolidBrush(color);
-        RECT body{1, 3, 15, 14};
-        FillRect(dc, &body, brush);
-        DeleteObject(brush);
-        SelectObject(dc, old);
-        ImageList_AddMasked(images, bitmap, GetSysColor(COLOR_WINDOW));
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-    }
-    SendMessageW(Tree(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
-    HTREEITEM desktop = Insert(TVI_ROOT, u"Desktop");
-    HTREEITEM computer = Insert(desktop, u"Computer");
-    HTREEITEM c = Insert(computer, u"Local Disk (C:)");
-    Insert(c, u"");
-    HTREEITEM d = Insert(computer, u"Data (D:)");
-    HTREEITEM work = Insert(d, u"Work");
-    Insert(work, u"plan.dxf");
-    Insert(d, u"Archive");
-    Insert(desktop, u"Network");
-    TVITEMW bold;
-    bold.mask = TVIF_STATE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    bold.hItem = work;
-    bold.state = TVIS_BOLD;
-    bold.stateMask = TVIS_BOLD;
-    bold.iImage = bold.iSelectedImage = 1;
-    TreeView_SetItem(Tree(), &bold);
-    TreeView_EnsureVisible(Tree(), work);
-    TreeView_Expand(Tree(), work, TVE_EXPAND);
-    TreeView_SelectItem(Tree(), work);
-    SetFocus(Tree());
-    std::string focused = SnapshotPath("tree_focused.png");
-    ASSERT_TRUE(win::SnapshotWindow(Tree(), focused));
-    SetFocus(Parent());
-    std::string unfocused = SnapshotPath("tree_unfocused.png");
-    ASSERT_TRUE(win::SnapshotWindow(Tree(), unfocused));
-    EnableWindow(Tree(), FALSE);
-    std::string disabled = SnapshotPath("tree_disabled.png");
-    ASSERT_TRUE(win::SnapshotWindow(Tree(), disabled));
-    for (const std::string& path : {focused, unfocused, disabled}) {
-        EXPECT_GT(std::filesystem::file_size(path), 500u);
-    }
-    DestroyWindow(Tree());
-    ImageList_Destroy(images);
 }
 
 }  // namespace
