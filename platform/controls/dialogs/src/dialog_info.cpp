@@ -7,6 +7,7 @@
 
 #include "controls/dialog.h"
 #include "win/cursor.h"
+#include "win/focus.h"
 #include "win/gdi_objects.h"
 #include "win/load_image.h"
 #include "win/styles.h"
@@ -38,10 +39,17 @@ void ForgetDialogInfo(HWND dialog) {
     if (it == Table().end()) {
         return;
     }
-    if (it->second.owned_font) {
-        DeleteObject(it->second.owned_font);
-    }
+    HFONT owned_font = it->second.owned_font;
+    HWND disabled_owner = it->second.disabled_owner;
     Table().erase(it);
+    if (owned_font) {
+        DeleteObject(owned_font);
+    }
+    // A modal dialog destroyed before EndDialog (or while it was being made) does not leave
+    // its owner disabled.
+    if (disabled_owner) {
+        EnableWindow(disabled_owner, TRUE);
+    }
 }
 
 bool EnsureDialogClass() {

@@ -45,6 +45,7 @@ constexpr int kMinButtonWidth = 75;
 constexpr int kButtonTextPadding = 24;
 constexpr int kButtonGap = 8;
 constexpr int kCaptionAllowance = 80;  // close box and frame beside the caption text
+constexpr int kMinClientWidth = 200;
 
 struct ButtonSpec {
     int id;
@@ -102,7 +103,13 @@ SIZE MeasureText(HDC hdc, const std::u16string& text, int width, UINT flags) {
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
-// The widest word, so that a long path is not cut: lines are broken only at blanks.
+int TextWidth(HDC hdc, std::u16string_view text) {
+    SIZE size;
+    GetTextExtentPoint32W(hdc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// The widest word: lines wrap only at blanks, so the text is at least this wide.
 int WidestWord(HDC hdc, const std::u16string& text) {
     int widest = 0;
     std::size_t start = 0;
@@ -112,13 +119,44 @@ int WidestWord(HDC hdc, const std::u16string& text) {
             end = text.size();
         }
         if (end > start) {
-            SIZE size;
-            GetTextExtentPoint32W(hdc, text.data() + start, static_cast<int>(end - start), &size);
-            widest = std::max<int>(widest, size.cx);
+            widest = std::max(widest,
+                              TextWidth(hdc, std::u16string_view(text).substr(start, end - start)));
         }
         start = end + 1;
     }
     return widest;
+}
+
+// A word wider than the box can be (a long path) is broken into lines, after a backslash
+// or a slash where one is near the end of the line, else between characters.
+std::u16string BreakLongWords(HDC hdc, const std::u16string& text, int max_width) {
+    std::u16string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of(u" \t\r\n", start);
+        if (end == std::u16string::npos) {
+            end = text.size();
+        }
+        std::u16string_view word = std::u16string_view(text).substr(start, end - start);
+        while (!word.empty() && TextWidth(hdc, word) > max_width) {
+            std::size_t fits = 1;
+            while (fits < word.size() && TextWidth(hdc, word.substr(0, fits + 1)) <= max_width) {
+                ++fits;
+            }
+            std::size_t cut = word.substr(0, fits).find_last_of(u"\\/");
+            std::size_t take =
+                cut != std::u16string_view::npos && cut + 1 > fits / 2 ? cut + 1 : fits;
+            out.append(word.substr(0, take));
+            out.push_back(u'\n');
+            word.remove_prefix(take);
+        }
+        out.append(word);
+        if (end < text.size()) {
+            out.push_back(text[end]);
+        }
+        start = end + 1;
+    }
+    return out;
 }
 
 HWND CreateChild(HWND box, LPCWSTR cls, LPCWSTR text, DWORD style, RECT r, int id, HFONT font) {
@@ -155,10 +193,12 @@ void LayOut(HWND box, BoxSetup& setup) {
 
     WORD icon = IconResourceOf(setup.type);
     int text_left = kMargin + (icon ? kIconSize + kIconGap : 0);
+    // Very long words widen the box up to two thirds of the work area, then they break.
     int widest_allowed = std::max(
-        kMinTextWidth, static_cast<int>(work.right - work.left) - text_left - kMargin - 40);
+        kMinTextWidth, static_cast<int>(work.right - work.left) * 2 / 3 - text_left - kMargin);
     int wrap_width = std::clamp(WidestWord(hdc, setup.text), kPreferredTextWidth, widest_allowed);
-    SIZE text = MeasureText(hdc, setup.text, wrap_width, text_flags);
+    std::u16string shown = BreakLongWords(hdc, setup.text, wrap_width);
+    SIZE text = MeasureText(hdc, shown, wrap_width, text_flags);
     text.cx = std::max<LONG>(text.cx, 1);
 
     std::vector<int> widths;
@@ -187,8 +227,8 @@ void LayOut(HWND box, BoxSetup& setup) {
     int text_top = kMargin + (content_height - static_cast<int>(text.cy)) / 2;
     RECT text_rect{text_left, text_top, text_left + text.cx, text_top + text.cy};
     DWORD align = (setup.type & MB_RIGHT) ? SS_RIGHT : SS_LEFT;
-    CreateChild(box, u"Static", setup.text.c_str(), align | SS_NOPREFIX, text_rect,
-                kMessageBoxTextId, font);
+    CreateChild(box, u"Static", shown.c_str(), align | SS_NOPREFIX, text_rect, kMessageBoxTextId,
+                font);
 
     int x = client_width - kBandPadding - buttons_width;
     int y = setup.band_top + kBandPadding;

@@ -61,6 +61,7 @@ struct ButtonView {
 class ModalSession;
 
 // What the answerer sees of the modal window it is asked about, and the steps it can queue.
+// The context lives only while the answerer runs: steps must not keep a reference to it.
 class ModalContext {
 public:
     explicit ModalContext(ModalSession& session) : m_session(session) {}
