@@ -506,7 +506,7 @@ LRESULT OnCreate(ComboState& s, const CREATESTRUCTW* cs) {
         return -1;
     MeasureHeights(s);
     if ((style & 3) == CBS_DROPDOWN) {
-        DWORD edit_style = WS_CHILD | WS_VISIBLE | ES_NOHIDESEL;
+        DWORD edit_style = WS_CHILD | WS_VISIBLE;
         if (style & CBS_AUTOHSCROLL)
             edit_style |= ES_AUTOHSCROLL;
         if (style & CBS_UPPERCASE)

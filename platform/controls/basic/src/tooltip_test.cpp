@@ -240,6 +240,45 @@ TEST_F(TooltipTest, WithoutAlwaysTipAnInactiveWindowGetsNoTips) {
     EXPECT_TRUE(IsWindowVisible(tip));
 }
 
+TEST_F(TooltipTest, TrackingToolsShowWhereTheyAreToldAndStay) {
+    TOOLINFOW ti;
+    ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    ti.hwnd = Parent();
+    ti.uId = 9;
+    ti.lpszText = const_cast<LPWSTR>(u"C:\\Drawings\\a very long folder name\\plan.dxf");
+    ASSERT_TRUE(SendMessageW(m_tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)));
+    SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(300, 400));
+    SendMessageW(m_tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+    ASSERT_TRUE(Shown());
+    RECT r;
+    GetWindowRect(m_tip, &r);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 400);
+    SendMessageW(m_tip, TTM_TRACKPOSITION, 0, MAKELPARAM(310, 420));
+    GetWindowRect(m_tip, &r);
+    EXPECT_EQ(r.left, 310);
+    Advance(10000);  // no autopop, no leave check for a tracking tip
+    EXPECT_TRUE(Shown());
+    // A maximum width wraps the text onto more lines.
+    int one_line = r.bottom - r.top;
+    EXPECT_EQ(SendMessageW(m_tip, TTM_SETMAXTIPWIDTH, 0, 120), -1);
+    SendMessageW(m_tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+    GetWindowRect(m_tip, &r);
+    EXPECT_GT(r.bottom - r.top, one_line);
+    EXPECT_LE(r.right - r.left, 120 + 2 * 4 + 2);
+    SendMessageW(m_tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_FALSE(Shown());
+    TTHITTESTINFOW hit;
+    hit.hwnd = Parent();
+    hit.pt = POINT{1, 1};
+    EXPECT_FALSE(SendMessageW(m_tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+    hit.hwnd = m_button;
+    EXPECT_FALSE(SendMessageW(m_tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+    AddWindowTool(m_button, const_cast<LPWSTR>(u"Search"));
+    EXPECT_TRUE(SendMessageW(m_tip, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit)));
+    EXPECT_EQ(hit.ti.uId, reinterpret_cast<UINT_PTR>(m_button));
+}
+
 TEST_F(TooltipTest, ToolsAreCountedEnumeratedAndDeleted) {
     ASSERT_TRUE(AddWindowTool(m_button, const_cast<LPWSTR>(u"Search")));
     HWND other = Make(WC_BUTTONW, u"Up", BS_PUSHBUTTON, 120, 20, 40, 24, 5150);
