@@ -84,7 +84,8 @@ private:
 
     HWND m_hwnd = nullptr;
     DWORD m_style = 0;
-    HFONT m_font = nullptr;  // not owned; null: the default GUI font
+    HFONT m_font = nullptr;     // not owned; null: the default GUI font
+    mutable int m_height = -1;  // from the font, -1 until measured
     std::vector<Item> m_items;
 
     Mode m_mode = Mode::kIdle;
@@ -107,6 +108,7 @@ LRESULT HeaderControl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_SETFONT:
             m_font = reinterpret_cast<HFONT>(wp);
+            m_height = -1;
             if (LOWORD(lp)) {
                 InvalidateRect(m_hwnd, nullptr, TRUE);
             }
@@ -161,12 +163,15 @@ HFONT HeaderControl::Font() const {
 }
 
 int HeaderControl::Height() const {
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, Font());
-    TEXTMETRICW tm;
-    GetTextMetricsW(dc, &tm);
-    DeleteDC(dc);
-    return tm.tmHeight + kHeightPad;
+    if (m_height < 0) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        SelectObject(dc, Font());
+        TEXTMETRICW tm;
+        GetTextMetricsW(dc, &tm);
+        DeleteDC(dc);
+        m_height = tm.tmHeight + kHeightPad;
+    }
+    return m_height;
 }
 
 RECT HeaderControl::ItemRect(int index) const {
@@ -391,7 +396,10 @@ void HeaderControl::OnPaint() {
     FillColor(hdc, client, COLOR_BTNFACE);
     SelectObject(hdc, Font());
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+    // Grey text when the header or the list it belongs to is disabled.
+    HWND parent = GetParent(m_hwnd);
+    bool enabled = IsWindowEnabled(m_hwnd) && (!parent || IsWindowEnabled(parent));
+    SetTextColor(hdc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     for (int i = 0; i < Count(); ++i) {
         RECT r = ItemRect(i);
         if (r.right <= ps.rcPaint.left || r.left >= ps.rcPaint.right || r.right <= r.left) {

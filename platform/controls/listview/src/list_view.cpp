@@ -50,6 +50,7 @@ LRESULT ListView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             OnSetRedraw(wp != 0);
             return 0;
         case WM_SYSCOLORCHANGE:
+        case WM_ENABLE:
             OnSysColorChange();
             return 0;
         case WM_ERASEBKGND:
@@ -327,8 +328,13 @@ void ListView::OnSetRedraw(bool redraw) {
     }
 }
 
+// The colours are read at each paint, so a new scheme or a change of the enabled state only
+// needs a repaint (of the header too).
 void ListView::OnSysColorChange() {
     InvalidateAll();
+    if (m_redraw) {
+        InvalidateRect(m_header, nullptr, FALSE);
+    }
 }
 
 COLORREF ListView::BkColor() const {

@@ -19,15 +19,16 @@
 namespace controls::detail {
 
 // Spacing of the items' parts, in pixels.
-inline constexpr int kIconMargin = 2;       // before a small image or a state image
-inline constexpr int kLabelGap = 2;         // between a small image and its label
-inline constexpr int kLabelPad = 3;         // text inset of a label, each side
-inline constexpr int kCellPad = 6;          // text inset of a report cell, each side
-inline constexpr int kCellGap = 6;          // after a label in the small-icon and list views
-inline constexpr int kIconTop = 2;          // above a large image
-inline constexpr int kIconLabelGap = 4;     // between a large image and its label
-inline constexpr int kLabelLines = 2;       // of a large-icon label, unless it is focused
-inline constexpr int kMinIconSpacing = 75;  // SM_CXICONSPACING
+inline constexpr int kIconMargin = 2;           // before a small image or a state image
+inline constexpr int kLabelGap = 2;             // between a small image and its label
+inline constexpr int kLabelPad = 3;             // text inset of a label, each side
+inline constexpr int kCellPad = 6;              // text inset of a report cell, each side
+inline constexpr int kCellGap = 6;              // after a label in the small-icon and list views
+inline constexpr int kIconTop = 2;              // above a large image
+inline constexpr int kIconLabelGap = 4;         // between a large image and its label
+inline constexpr int kLabelLines = 2;           // of a large-icon label, unless it is focused
+inline constexpr int kMinIconSpacing = 75;      // SM_CXICONSPACING
+inline constexpr int kMaxSmallIconLabel = 200;  // small icons: longer labels are cut
 
 // The LVS_TYPEMASK field, in its values' order.
 enum class View { kIcon = 0, kReport = 1, kSmallIcon = 2, kList = 3 };
@@ -77,6 +78,14 @@ struct Layout {
     int per_line = 1;       // icon views: items per row; list: items per column
     int lines = 0;          // icon views: rows; list: columns; report: rows
     int content_width = 0;  // report: the columns' total width
+};
+
+// The colours of one paint, from the list's settings, the system colours and its state.
+struct PaintColors {
+    COLORREF background = 0;
+    COLORREF text = 0;
+    COLORREF highlight = 0;  // a selected item's label
+    COLORREF highlight_text = 0;
 };
 
 class ListView {
@@ -236,6 +245,7 @@ private:
     int SortedPosition(const std::u16string& text) const;
 
     // Painting helpers.
+    PaintColors ColorsNow() const;
     void PaintItem(HDC hdc, int index, const RECT& clip);
     void PaintReportRow(HDC hdc, int index, const ItemParts& parts, bool highlight);
     void PaintIconItem(HDC hdc, int index, const ItemParts& parts, bool highlight,
@@ -304,6 +314,8 @@ private:
     int m_press_item = -1;
     int m_deferred_select = -1;  // a press on a selected item deselects the others on release
     ScrollBar* m_thumb_bar = nullptr;
+
+    PaintColors m_colors;  // of the paint under way
 
     // Type-ahead: what was typed, and when the last character came.
     std::u16string m_typed;

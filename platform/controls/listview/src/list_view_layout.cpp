@@ -83,10 +83,16 @@ int ListView::MaxLabelWidth() {
     return m_max_label_width;
 }
 
+// The small-icon view keeps its rows of several items by cutting long labels; the list view's
+// columns are as wide as the widest label.
 int ListView::SmallCellWidth() {
     int image = m_layout.small_icon.cx;
     int state = m_layout.state_icon.cx;
-    return kIconMargin + state + image + kLabelGap + MaxLabelWidth() + 2 * kLabelPad + kCellGap;
+    int label = MaxLabelWidth();
+    if (m_view == View::kSmallIcon) {
+        label = std::min(label, kMaxSmallIconLabel);
+    }
+    return kIconMargin + state + image + kLabelGap + label + 2 * kLabelPad + kCellGap;
 }
 
 SIZE ListView::IconSpacing() {

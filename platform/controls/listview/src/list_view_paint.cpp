@@ -3,8 +3,10 @@
 //
 // A selected item shows the highlight colours while the list has the focus, and a light face
 // colour when it has not and LVS_SHOWSELALWAYS asks for it (otherwise it looks unselected);
-// a drop target is highlighted always. The focused item gets a focus rectangle while the list
-// has the focus, and in large-icon view its whole label, drawn over the items below it.
+// a drop target is highlighted always. A disabled list has the face colour behind grey text
+// (unless its background colour was set) and shows its selection in a light grey. The focused item
+// gets a focus rectangle while the list has the focus, and in large-icon view its whole label,
+// drawn over the items below it.
 #include <algorithm>
 
 #include "list_view_impl.h"
@@ -41,6 +43,22 @@ UINT AlignOf(int fmt) {
 
 }  // namespace
 
+PaintColors ListView::ColorsNow() const {
+    PaintColors colors;
+    if (!IsWindowEnabled(m_hwnd)) {
+        colors.background = m_bk_color.value_or(GetSysColor(COLOR_BTNFACE));
+        colors.text = GetSysColor(COLOR_GRAYTEXT);
+        colors.highlight = GetSysColor(COLOR_3DLIGHT);
+        colors.highlight_text = GetSysColor(COLOR_GRAYTEXT);
+    } else {
+        colors.background = BkColor();
+        colors.text = TextColor();
+        colors.highlight = GetSysColor(m_has_focus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+        colors.highlight_text = GetSysColor(m_has_focus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    }
+    return colors;
+}
+
 void ListView::OnPaint() {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(m_hwnd, &ps);
@@ -48,14 +66,14 @@ void ListView::OnPaint() {
         return;
     }
     const Layout& layout = EnsureLayout();
+    m_colors = ColorsNow();
     int saved = SaveDC(hdc);
     SelectObject(hdc, Font());
     SetBkMode(hdc, TRANSPARENT);
     RECT clip;
     if (IntersectRect(&clip, &ps.rcPaint, &layout.view)) {
-        COLORREF background = BkColor();
-        if (background != CLR_NONE) {
-            FillColor(hdc, clip, background);
+        if (m_colors.background != CLR_NONE) {
+            FillColor(hdc, clip, m_colors.background);
         }
         int inner = SaveDC(hdc);
         IntersectClipRect(hdc, layout.view.left, layout.view.top, layout.view.right,
@@ -181,10 +199,9 @@ void ListView::DrawImage(HDC hdc, HIMAGELIST list, int image, const RECT& where,
 
 void ListView::PaintReportRow(HDC hdc, int index, const ItemParts& parts, bool highlight) {
     bool full_row = m_ex_style & LVS_EX_FULLROWSELECT;
-    COLORREF highlight_bk = GetSysColor(m_has_focus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
-    COLORREF highlight_text = GetSysColor(m_has_focus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    COLORREF highlight_text = m_colors.highlight_text;
     if (highlight) {
-        FillColor(hdc, full_row ? parts.box : parts.label, highlight_bk);
+        FillColor(hdc, full_row ? parts.box : parts.label, m_colors.highlight);
     } else if (m_text_bk_color && *m_text_bk_color != CLR_NONE) {
         FillColor(hdc, full_row ? parts.box : parts.label, *m_text_bk_color);
     }
@@ -196,7 +213,7 @@ void ListView::PaintReportRow(HDC hdc, int index, const ItemParts& parts, bool h
     RECT text = parts.label;
     text.left += IsRectEmpty(&parts.icon) && IsRectEmpty(&parts.state) ? kCellPad : kLabelPad;
     text.right -= kLabelPad;
-    DrawLine(hdc, ItemText(index, 0), text, DT_LEFT, highlight ? highlight_text : TextColor());
+    DrawLine(hdc, ItemText(index, 0), text, DT_LEFT, highlight ? highlight_text : m_colors.text);
     for (int c = 1; c < ColumnCount() && !Dead(); ++c) {
         RECT range = ColumnRange(c);
         RECT cell{parts.box.left + range.left + kCellPad, parts.box.top,
@@ -204,7 +221,7 @@ void ListView::PaintReportRow(HDC hdc, int index, const ItemParts& parts, bool h
         if (cell.right <= cell.left) {
             continue;
         }
-        COLORREF color = highlight && full_row ? highlight_text : TextColor();
+        COLORREF color = highlight && full_row ? highlight_text : m_colors.text;
         DrawLine(hdc, ItemText(index, c), cell, AlignOf(m_columns[c].fmt), color);
     }
     if (!Dead() && m_has_focus && index == m_focused) {
@@ -220,14 +237,14 @@ void ListView::PaintIconItem(HDC hdc, int index, const ItemParts& parts, bool hi
         return;
     }
     bool full_label = m_has_focus && index == m_focused;
-    COLORREF text_color = TextColor();
+    COLORREF text_color = m_colors.text;
     if (highlight) {
-        FillColor(hdc, parts.label, GetSysColor(m_has_focus ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-        text_color = GetSysColor(m_has_focus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+        FillColor(hdc, parts.label, m_colors.highlight);
+        text_color = m_colors.highlight_text;
     } else if (m_text_bk_color && *m_text_bk_color != CLR_NONE) {
         FillColor(hdc, parts.label, *m_text_bk_color);
-    } else if (full_label && BkColor() != CLR_NONE) {
-        FillColor(hdc, parts.label, BkColor());  // covers the labels it reaches over
+    } else if (full_label && m_colors.background != CLR_NONE) {
+        FillColor(hdc, parts.label, m_colors.background);  // covers the labels it reaches over
     }
     int y = parts.label.top + 1;
     for (const std::u16string& line : lines.lines) {
@@ -246,10 +263,10 @@ void ListView::PaintSmallItem(HDC hdc, int index, const ItemParts& parts, bool h
     if (Dead() || index >= Count()) {
         return;
     }
-    COLORREF text_color = TextColor();
+    COLORREF text_color = m_colors.text;
     if (highlight) {
-        FillColor(hdc, parts.label, GetSysColor(m_has_focus ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
-        text_color = GetSysColor(m_has_focus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+        FillColor(hdc, parts.label, m_colors.highlight);
+        text_color = m_colors.highlight_text;
     } else if (m_text_bk_color && *m_text_bk_color != CLR_NONE) {
         FillColor(hdc, parts.label, *m_text_bk_color);
     }

@@ -143,6 +143,53 @@ TEST_F(ListViewPaintTest, ScrollBarsAppearWhenTheItemsDoNotFit) {
     EXPECT_EQ(info.iItem, -1);
 }
 
+TEST_F(ListViewPaintTest, NothingIsPaintedWhileRedrawIsOffAndAllOnceItIsBackOn) {
+    ASSERT_TRUE(MakeList(LVS_REPORT));
+    InsertColumn(0, u"Name", 130);
+    Paint();
+    RECT first_row{0, 20, 130, 40};  // under the header, where the first row goes
+    Send(WM_SETREDRAW, FALSE);
+    for (int i = 0; i < 50; ++i) {
+        Insert(u"hidden while inserted");
+    }
+    Paint();
+    EXPECT_EQ(CountDark(m_list, first_row), 0);
+    Send(WM_SETREDRAW, TRUE);
+    Paint();
+    EXPECT_GT(CountDark(m_list, first_row), 10);
+}
+
+TEST_F(ListViewPaintTest, ANewColourSchemeRepaintsWithItsColours) {
+    Fill(LVS_REPORT);
+    SetFocus(m_list);
+    SetState(0, LVIS_SELECTED, LVIS_SELECTED);
+    Paint();
+    RECT label = ItemRect(0, LVIR_LABEL);
+    POINT inside{label.right - 4, label.top + 2};
+    ASSERT_EQ(Pixel(m_list, inside), GetSysColor(COLOR_HIGHLIGHT));
+    const std::pair<int, COLORREF> green[] = {{COLOR_HIGHLIGHT, RGB(0, 160, 60)}};
+    gdi::SetSysColorsForTesting(green);
+    Send(WM_SYSCOLORCHANGE);
+    Paint();
+    EXPECT_EQ(Pixel(m_list, inside), RGB(0, 160, 60));
+    gdi::SetSysColorsForTesting({});
+}
+
+TEST_F(ListViewPaintTest, ADisabledListIsGreyed) {
+    Fill(LVS_REPORT);
+    EnableWindow(m_list, FALSE);
+    Paint();
+    RECT row = ItemRect(7);
+    POINT empty{row.left + 5, row.bottom + 10};  // below the last item
+    EXPECT_EQ(Pixel(m_list, empty), GetSysColor(COLOR_BTNFACE));
+    RECT label = ItemRect(0, LVIR_LABEL);
+    EXPECT_EQ(CountDark(m_list, label), 0);  // grey text only
+    EnableWindow(m_list, TRUE);
+    Paint();
+    EXPECT_EQ(Pixel(m_list, empty), GetSysColor(COLOR_WINDOW));
+    EXPECT_GT(CountDark(m_list, label), 5);
+}
+
 TEST_F(ListViewPaintTest, SnapshotsOfTheFourViews) {
     struct View {
         DWORD style;
