@@ -3,6 +3,7 @@
 // tips, titles, links and the close button are not provided.
 #pragma once
 
+#include "controls/text_callback.h"  // LPSTR_TEXTCALLBACKW: a tool that asks its window each time
 #include "fs/module.h"
 #include "win/messages.h"
 #include "win/types.h"
@@ -59,9 +60,6 @@ inline constexpr UINT TTN_GETDISPINFOW = TTN_FIRST - 10;
 inline constexpr UINT TTN_NEEDTEXTW = TTN_GETDISPINFOW;
 inline constexpr UINT TTN_SHOW = TTN_FIRST - 1;
 inline constexpr UINT TTN_POP = TTN_FIRST - 2;
-
-// The text of a tool that asks its window with TTN_GETDISPINFOW each time.
-inline LPWSTR const LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<LONG_PTR>(-1));
 
 // A tool: a window (TTF_IDISHWND, uId is the window) or a rectangle of hwnd's client area
 // (uId is the caller's id). lpszText is a string, LPSTR_TEXTCALLBACKW, or a string resource
