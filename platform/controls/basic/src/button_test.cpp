@@ -151,6 +151,17 @@ TEST_F(ButtonTest, DoubleClickOnARadioButtonIsBnDoubleClicked) {
     ExpectNotifications({Command(BN_CLICKED, 40), Command(BN_DOUBLECLICKED, 40)});
 }
 
+TEST_F(ButtonTest, BsNotifyReportsFocusAndPressing) {
+    HWND button = Button(BS_PUSHBUTTON | BS_NOTIFY);
+    HWND plain = Button(BS_PUSHBUTTON, 11, u"P", 10, 50);
+    Settle();
+    Click(button, {10, 10});
+    Pump();
+    SetFocus(plain);
+    ExpectNotifications({Command(BN_SETFOCUS, 10), Command(BN_HILITE, 10), Command(BN_UNHILITE, 10),
+                         Command(BN_CLICKED, 10), Command(BN_KILLFOCUS, 10)});
+}
+
 TEST_F(ButtonTest, BmClickClicksEnabledButtonsOnly) {
     HWND button = Button(BS_PUSHBUTTON);
     SendMessageW(button, BM_CLICK, 0, 0);

@@ -271,6 +271,20 @@ TEST_F(EditTest, DialogCodesLeaveTabEscapeAndEnterToTheDialog) {
     EXPECT_EQ(SendMessageW(multi, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)), base);
 }
 
+TEST_F(EditTest, CentredAndRightAlignedTextStartsFurtherIn) {
+    HWND left = Edit(ES_LEFT, u"abc", 200, 24, 1);
+    HWND centre = Edit(ES_CENTER, u"abc", 200, 24, 2);
+    HWND right = Edit(ES_RIGHT, u"abc", 200, 24, 3);
+    int l = GET_X_LPARAM(SendMessageW(left, EM_POSFROMCHAR, 0, 0));
+    int c = GET_X_LPARAM(SendMessageW(centre, EM_POSFROMCHAR, 0, 0));
+    int r = GET_X_LPARAM(SendMessageW(right, EM_POSFROMCHAR, 3, 0));
+    EXPECT_LT(l, 5);
+    EXPECT_GT(c, 60);
+    EXPECT_LT(c, 100);
+    EXPECT_GT(r, 190);
+    EXPECT_EQ(SendMessageW(right, EM_POSFROMCHAR, 4, 0), -1);
+}
+
 TEST_F(EditTest, MarginsMoveTheText) {
     HWND edit = Edit(ES_AUTOHSCROLL, u"x");
     LRESULT before = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);

@@ -72,6 +72,23 @@ TEST_F(ListBoxTest, ClicksAndKeysSelectOneRowAndTellTheParent) {
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
+TEST_F(ListBoxTest, DoubleClicksAreReportedAndNoSelListsSelectNothing) {
+    HWND list = List(LBS_NOTIFY, {u"a", u"b"});
+    HWND nosel = List(LBS_NOSEL | LBS_NOTIFY, {u"x", u"y"}, 11);
+    MoveWindow(nosel, 200, 10, 150, 100, TRUE);
+    Settle();
+    win::input::DoubleClick(list, Row(list, 1));
+    Pump();
+    // The second press reports the double click; each release the selection.
+    ExpectNotifications({Command(LBN_SETFOCUS, 10), Command(LBN_SELCHANGE, 10),
+                         Command(LBN_DBLCLK, 10), Command(LBN_SELCHANGE, 10)});
+    win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
+    ClickRow(nosel, 1);
+    KeyPress(VK_DOWN);
+    Pump();
+    EXPECT_EQ(SendMessageW(nosel, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
 TEST_F(ListBoxTest, WithoutLbsNotifyTheParentHearsNoSelectionChanges) {
     HWND list = List(0, {u"a", u"b"});
     Settle();
