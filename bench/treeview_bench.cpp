@@ -55,15 +55,20 @@ struct Fixture {
         return TreeView_InsertItem(tree, &insert);
     }
 
-    // One node with 10,000 children, then 90 folders of 999 files: 100,000 nodes in all.
-    HTREEITEM Fill() {
+    // One node with 10,000 children, then 90 folders of 999 files: 100,000 nodes in all. A
+    // non-zero salt makes the big node's labels new, so that no text width is cached yet (the
+    // gdi part keeps the widths of the labels it has measured, per font).
+    HTREEITEM Fill(int salt = 0) {
         HTREEITEM big = Insert(TVI_ROOT, u"Big folder", 0);
         int made = 1;
         for (int i = 0; i < kBigChildren; ++i, ++made) {
-            Insert(big,
-                   u"Drawing " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" " +
-                       Number(i),
-                   made);
+            std::u16string label = u"Drawing " +
+                                   std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" " +
+                                   Number(i);
+            if (salt) {
+                label += u" #" + Number(salt);
+            }
+            Insert(big, label, made);
         }
         for (int folder = 0; made < kNodes; ++folder) {
             HTREEITEM f = Insert(TVI_ROOT, u"Folder " + Number(folder), made++);
@@ -141,6 +146,24 @@ void BM_Expand10kChildren(benchmark::State& state) {
     f.reset();
 }
 BENCHMARK(BM_Expand10kChildren)->Unit(benchmark::kMillisecond);
+
+// The same with labels never measured before.
+void BM_Expand10kChildrenNewLabels(benchmark::State& state) {
+    std::optional<Fixture> f;
+    int salt = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset();
+        f.emplace();
+        HTREEITEM big = f->Fill(++salt);
+        UpdateWindow(f->tree);
+        state.ResumeTiming();
+        TreeView_Expand(f->tree, big, TVE_EXPAND);
+        UpdateWindow(f->tree);
+    }
+    f.reset();
+}
+BENCHMARK(BM_Expand10kChildrenNewLabels)->Unit(benchmark::kMillisecond);
 
 // Collapsing and expanding again once the labels are measured.
 void BM_ToggleExpanded10kChildren(benchmark::State& state) {
