@@ -239,7 +239,7 @@ private:
     void ForgetLabelWidths();
 
     // Items helpers.
-    void ApplyNewItemState(int index, UINT state);
+    bool ApplyState(int index, UINT new_state);
     void ShiftIndicesAfterRemoval(int removed, bool removed_had_focus);
     void SyncHeaderItem(int column, UINT mask);
     int SortedPosition(const std::u16string& text) const;

@@ -108,42 +108,13 @@ int ListView::InsertItem(const LVITEMW* source) {
     }
     InvalidateLayout();
     InvalidateAll();
-    ApplyNewItemState(index, state);
-    if (Dead()) {
+    // A new item takes its state without notifications of its own; what that does to other
+    // items (their selection in a single-selection list, the focus) is announced.
+    if (state && !ApplyState(index, state)) {
         return -1;
     }
     NotifyListView(LVN_INSERTITEM, index, 0, 0, 0, 0, POINT{}, m_items[index].param);
     return Dead() ? -1 : index;
-}
-
-// A new item takes its state without notifications of its own; what that does to other
-// items (their selection in a single-selection list, the focus) is announced.
-void ListView::ApplyNewItemState(int index, UINT state) {
-    m_items[index].state = state & ~kSelectionStates;
-    if (state & LVIS_SELECTED) {
-        m_items[index].state |= LVIS_SELECTED;
-        ++m_selected_count;
-        if (m_style & LVS_SINGLESEL) {
-            DeselectAll(index);
-            if (Dead()) {
-                return;
-            }
-        }
-    }
-    if (state & LVIS_FOCUSED) {
-        if (m_focused >= 0 && m_focused != index) {
-            ChangeItemState(m_focused, 0, LVIS_FOCUSED);
-            if (Dead() || index >= Count()) {
-                return;
-            }
-        }
-        m_items[index].state |= LVIS_FOCUSED;
-        m_focused = index;
-        if (m_selection_mark < 0) {
-            m_selection_mark = index;
-        }
-        EnsureVisible(index, false);
-    }
 }
 
 BOOL ListView::SetItemCount(int count) {
@@ -404,27 +375,8 @@ BOOL ListView::SetItem(const LVITEMW* source) {
         m_items[index].indent = std::max(0, source->iIndent);
     }
     InvalidateItem(index);
-    if (changed & LVIF_STATE) {
-        // The state part and its side effects, reported with the rest below.
-        UINT old_bits = m_items[index].state;
-        m_items[index].state = new_state;
-        bool was_selected = old_bits & LVIS_SELECTED;
-        bool now_selected = new_state & LVIS_SELECTED;
-        m_selected_count += static_cast<int>(now_selected) - static_cast<int>(was_selected);
-        if (now_selected && !was_selected && (m_style & LVS_SINGLESEL)) {
-            DeselectAll(index);
-        }
-        if (!Dead() && (new_state & LVIS_FOCUSED) && !(old_bits & LVIS_FOCUSED)) {
-            if (m_focused >= 0 && m_focused != index) {
-                ChangeItemState(m_focused, 0, LVIS_FOCUSED);
-            }
-            m_focused = index;
-        } else if (!(new_state & LVIS_FOCUSED) && m_focused == index) {
-            m_focused = -1;
-        }
-        if (Dead() || index >= Count()) {
-            return FALSE;
-        }
+    if ((changed & LVIF_STATE) && !ApplyState(index, new_state)) {
+        return FALSE;
     }
     NotifyListView(LVN_ITEMCHANGED, index, 0, reported_new, reported_old, changed, POINT{},
                    m_items[index].param);
@@ -484,6 +436,19 @@ bool ListView::ChangeItemState(int index, UINT state, UINT mask) {
     }
     old_state = m_items[index].state;
     new_state = (old_state & ~mask) | (state & mask);
+    if (!ApplyState(index, new_state)) {
+        return false;
+    }
+    NotifyListView(LVN_ITEMCHANGED, index, 0, new_state, old_state, LVIF_STATE, POINT{},
+                   m_items[index].param);
+    return !Dead();
+}
+
+// Makes an announced state change: the state, the selected count, and the side effects with
+// their own notifications (single selection, the focus leaving its old item, which also
+// scrolls the new one into view). False when the window or the item went away meanwhile.
+bool ListView::ApplyState(int index, UINT new_state) {
+    UINT old_state = m_items[index].state;
     m_items[index].state = new_state;
     bool was_selected = old_state & LVIS_SELECTED;
     bool now_selected = new_state & LVIS_SELECTED;
@@ -510,9 +475,7 @@ bool ListView::ChangeItemState(int index, UINT state, UINT mask) {
     } else if (!(new_state & LVIS_FOCUSED) && m_focused == index) {
         m_focused = -1;
     }
-    NotifyListView(LVN_ITEMCHANGED, index, 0, new_state, old_state, LVIF_STATE, POINT{},
-                   m_items[index].param);
-    return !Dead();
+    return true;
 }
 
 // Index -1 applies the change to every item; selecting all is refused in a single-selection
