@@ -350,9 +350,9 @@ LRESULT TabStrip::OnSetToolTips(HWND tooltips) {
 
 LRESULT TabStrip::OnSetFont(HFONT font, BOOL redraw) {
     m_font = font;
-    InvalidateLayout();
-    if (!redraw) {
-        ValidateRect(m_hwnd, nullptr);
+    m_layout_dirty = true;
+    if (redraw) {
+        InvalidateRect(m_hwnd, nullptr, TRUE);
     }
     return 0;
 }

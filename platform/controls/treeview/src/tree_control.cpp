@@ -524,7 +524,8 @@ LRESULT TreeControl::OnSetRedraw(BOOL redraw, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT TreeControl::OnSize() {
-    InvalidateLayout();
+    // The rows stay; how many fit, and so the scrolling, is worked out at the next layout.
+    InvalidateAll();
     return 0;
 }
 

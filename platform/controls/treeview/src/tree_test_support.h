@@ -87,4 +87,13 @@ private:
     HWND m_tree = nullptr;
 };
 
+// A test with one tree of the classic style made.
+class TreeViewTest : public TreeTest {
+protected:
+    void SetUp() override {
+        TreeTest::SetUp();
+        ASSERT_NE(MakeTree(), nullptr);
+    }
+};
+
 }  // namespace controls::testing

@@ -11,18 +11,12 @@ TEST_F(ControlTest, TheGalleryPageWritesEveryState) {
     std::filesystem::create_directories(folder);
     std::vector<std::string> written = RenderTreeViewGallery(folder.string());
     const char* expected[] = {
-        "treeview_expanded.png",
-        "treeview_unfocused.png",
-        "treeview_drop_target.png",
-        "treeview_disabled.png",
-        "treeview_hot.png",
-        "treeview_chevrons.png",
-        "tabs_focused.png",
-        "tabs.png",
-        "tabs_disabled.png",
-        "tabs_overflow.png",
-        "tabs_bottom.png",
-        "tabs_buttons.png",
+        "treeview_expanded.png",    "treeview_unfocused.png",
+        "treeview_drop_target.png", "treeview_disabled.png",
+        "treeview_hot.png",         "treeview_chevrons.png",
+        "tabs_focused.png",         "tabs.png",
+        "tabs_disabled.png",        "tabs_overflow.png",
+        "tabs_bottom.png",          "tabs_buttons.png",
     };
     ASSERT_EQ(written.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
