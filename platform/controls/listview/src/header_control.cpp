@@ -1,10 +1,12 @@
 // The header control: items laid out left to right by width, drawn as flat headings with a
 // divider after each; a click on an item (HDS_BUTTONS) shows it pressed and reports
 // HDN_ITEMCLICKW when the button comes up over it; a divider dragged with the mouse resizes
-// the item before it.
+// the item before it. With HDS_BUTTONS the heading under the pointer is drawn hot; the
+// pointer's leaving is noticed by a timer that looks where the cursor is, so that the capture
+// stays free for pressing and tracking.
 //
 // Left out: images and bitmaps in items, owner draw, filters, drag and drop of items
-// (HDS_DRAGDROP), hot tracking, and item order (HDM_SETORDERARRAY).
+// (HDS_DRAGDROP), and item order (HDM_SETORDERARRAY).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ constexpr int kTextPad = 6;    // text inset, each side
 constexpr int kGrip = 4;       // how far from a divider a press still grabs it
 constexpr int kSortArrow = 8;  // the width of a sort arrow
 constexpr int kHeightPad = 8;  // the header is this much taller than its font
+constexpr UINT_PTR kHotTimer = 1;
+constexpr UINT kLeaveCheckMs = 100;  // how often a hot heading looks whether the pointer left
 
 void FillColor(HDC hdc, const RECT& rect, int sys_color) {
     FillRect(hdc, &rect, GetSysColorBrush(sys_color));
@@ -81,6 +85,8 @@ private:
     void OnDoubleClick(POINT pt);
     void OnCaptureChanged();
     BOOL OnSetCursor(WPARAM wp, LPARAM lp);
+    void OnTimer(UINT_PTR id);
+    void SetHot(int index);
 
     HWND m_hwnd = nullptr;
     DWORD m_style = 0;
@@ -89,6 +95,7 @@ private:
     std::vector<Item> m_items;
 
     Mode m_mode = Mode::kIdle;
+    int m_hot = -1;   // the heading under the pointer
     int m_item = -1;  // pressed or tracked
     bool m_pressed_inside = false;
     int m_grab_offset = 0;  // pointer x less the tracked item's right edge
@@ -137,6 +144,9 @@ LRESULT HeaderControl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_SETCURSOR:
             return OnSetCursor(wp, lp);
+        case WM_TIMER:
+            OnTimer(static_cast<UINT_PTR>(wp));
+            return 0;
         case HDM_GETITEMCOUNT:
             return Count();
         case HDM_INSERTITEMW:
@@ -274,6 +284,7 @@ BOOL HeaderControl::DeleteItem(int index) {
     if (index < 0 || index >= Count()) {
         return FALSE;
     }
+    SetHot(-1);
     m_items.erase(m_items.begin() + index);
     if (m_mode != Mode::kIdle) {
         ReleaseCapture();
@@ -408,6 +419,8 @@ void HeaderControl::OnPaint() {
         const Item& item = m_items[i];
         if (m_mode == Mode::kPressing && m_item == i && m_pressed_inside) {
             FillColor(hdc, r, COLOR_3DLIGHT);
+        } else if (m_hot == i && m_mode == Mode::kIdle) {
+            FillColor(hdc, r, COLOR_BTNHIGHLIGHT);
         }
         RECT text{r.left + kTextPad, r.top, r.right - kTextPad, r.bottom - 1};
         bool sorted = item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
@@ -473,7 +486,42 @@ void HeaderControl::OnButtonDown(POINT pt) {
     }
 }
 
+void HeaderControl::SetHot(int index) {
+    if (index == m_hot) {
+        return;
+    }
+    for (int i : {m_hot, index}) {
+        if (i >= 0 && i < Count()) {
+            RECT r = ItemRect(i);
+            InvalidateRect(m_hwnd, &r, TRUE);
+        }
+    }
+    m_hot = index;
+    if (m_hot >= 0) {
+        SetTimer(m_hwnd, kHotTimer, kLeaveCheckMs, nullptr);
+    } else {
+        KillTimer(m_hwnd, kHotTimer);
+    }
+}
+
+void HeaderControl::OnTimer(UINT_PTR id) {
+    if (id != kHotTimer) {
+        return;
+    }
+    POINT cursor;
+    GetCursorPos(&cursor);
+    if (WindowFromPoint(cursor) != m_hwnd) {
+        SetHot(-1);
+    }
+}
+
 void HeaderControl::OnMouseMove(POINT pt) {
+    if (m_mode == Mode::kIdle) {
+        UINT flags = 0;
+        int index = HitTest(pt, &flags);
+        SetHot((m_style & HDS_BUTTONS) && (flags & HHT_ONHEADER) ? index : -1);
+        return;
+    }
     if (m_item < 0 || m_item >= Count()) {
         return;
     }

@@ -146,7 +146,26 @@ TEST_F(HeaderTest, APressedItemLooksPressed) {
     EXPECT_EQ(Pixel(m_header, POINT{190, 4}), GetSysColor(COLOR_3DLIGHT));
     win::QueueMouseButton(win::MouseButton::kLeft, false, screen);
     input::PumpUntilIdle();
+    // Released, it is hot again: the pointer is still over it.
+    EXPECT_EQ(Pixel(m_header, POINT{190, 4}), GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+TEST_F(HeaderTest, TheHeadingUnderThePointerIsHotUntilThePointerLeaves) {
+    MakeHeader(HDS_BUTTONS);
+    input::MoveMouse(m_header, POINT{150, 10});
+    input::PumpUntilIdle();
+    EXPECT_EQ(Pixel(m_header, POINT{190, 4}), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(Pixel(m_header, POINT{290, 4}), GetSysColor(COLOR_BTNFACE));
+    input::MoveMouse(m_header, POINT{250, 10});
+    input::PumpUntilIdle();
     EXPECT_EQ(Pixel(m_header, POINT{190, 4}), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(Pixel(m_header, POINT{290, 4}), GetSysColor(COLOR_BTNHIGHLIGHT));
+    // Out of the header: the next look at the cursor ends the hot look.
+    input::MoveMouse(m_parent, POINT{200, 200});
+    input::PumpUntilIdle();
+    win::AdvanceTimeForTesting(200);
+    input::PumpUntilIdle();
+    EXPECT_EQ(Pixel(m_header, POINT{290, 4}), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(HeaderTest, DraggingADividerTracksThenChangesTheWidth) {

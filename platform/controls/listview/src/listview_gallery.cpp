@@ -199,14 +199,16 @@ std::vector<std::string> RenderListViewGallery(const std::string& folder) {
     shoot(list, "listview_drop_target.png");
     DestroyWindow(list);
 
-    // The size heading held down by the mouse, the name heading with a sort arrow.
+    // The name heading with a sort arrow; the type heading under the pointer, then the size
+    // heading held down by the mouse.
     list = MakeList(host, LVS_REPORT, 400, 280);
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     HDITEMW sorted;
     sorted.mask = HDI_FORMAT;
     sorted.fmt = HDF_LEFT | HDF_STRING | HDF_SORTUP;
     SendMessageW(header, HDM_SETITEMW, 0, reinterpret_cast<LPARAM>(&sorted));
-    win::input::PumpUntilIdle();
+    win::input::MoveMouse(header, POINT{300, 8});
+    shoot(list, "listview_header_hot.png");
     POINT press{225, 8};
     ClientToScreen(header, &press);
     win::QueueMouseMove(press);

@@ -11,7 +11,7 @@ class ListViewGalleryTest : public ListViewTest {};
 TEST_F(ListViewGalleryTest, RendersEachViewAndStateIntoAPicture) {
     std::string folder = std::filesystem::path(SnapshotPath("listview_icons.png")).parent_path();
     std::vector<std::string> files = RenderListViewGallery(folder);
-    ASSERT_EQ(files.size(), 9u);
+    ASSERT_EQ(files.size(), 10u);
     for (const std::string& file : files) {
         EXPECT_GT(std::filesystem::file_size(file), 1000u) << file;
     }
