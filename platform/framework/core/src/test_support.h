@@ -9,6 +9,8 @@
 #include "controls/modal_answer.h"
 #include "framework/module_state.h"
 #include "framework/temp_maps.h"
+#include "fs/module.h"
+#include "fs/paths.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -27,14 +29,23 @@ protected:
         win::ResetWindowSystemForTesting();
         AfxDeleteTempMaps();
     }
-
-    static HMODULE LoadModule(const char* path) {
-        std::u16string wide;
-        for (const char* p = path; *p; ++p) {
-            wide += static_cast<char16_t>(static_cast<unsigned char>(*p));
-        }
-        return LoadLibraryW(wide.c_str());
-    }
 };
+
+// A module loaded once per test binary by its Windows path.
+inline HMODULE LoadTestModule(const char* host_path) {
+    const auto windows_path = fs::HostPathToWindows(host_path);
+    EXPECT_TRUE(windows_path) << host_path;
+    HMODULE module = windows_path ? LoadLibraryW(windows_path->c_str()) : nullptr;
+    EXPECT_NE(module, nullptr) << host_path;
+    return module;
+}
+inline HMODULE ModuleA() {
+    static HMODULE module = LoadTestModule(FWCORE_RES_A_PATH);
+    return module;
+}
+inline HMODULE ModuleB() {
+    static HMODULE module = LoadTestModule(FWCORE_RES_B_PATH);
+    return module;
+}
 
 }  // namespace framework::testing

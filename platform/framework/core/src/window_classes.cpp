@@ -52,21 +52,21 @@ bool PrepareCreationClass(LPCWSTR class_name, CreationClass* out) {
         if (!EnsureDefaultClass()) {
             return false;
         }
-        *out = CreationClass{AfxGetInstanceHandle(), DefWindowProcW};
+        *out = CreationClass{kDefaultClassName, AfxGetInstanceHandle(), DefWindowProcW};
         return true;
     }
     WNDCLASSEXW wc;
     if (GetClassInfoExW(SuperclassModule(), class_name, &wc) &&
         wc.hInstance == SuperclassModule()) {
         std::u16string name = wc.lpszClassName;
-        *out = CreationClass{SuperclassModule(), OriginalProcedures()[name]};
+        *out = CreationClass{class_name, SuperclassModule(), OriginalProcedures()[name]};
         return true;
     }
     if (!GetClassInfoExW(AfxGetInstanceHandle(), class_name, &wc)) {
         return false;
     }
     if (wc.lpfnWndProc == AfxWndProc) {
-        *out = CreationClass{wc.hInstance, DefWindowProcW};
+        *out = CreationClass{class_name, wc.hInstance, DefWindowProcW};
         return true;
     }
     // Superclass: the same class with the framework's procedure in front.
@@ -81,7 +81,7 @@ bool PrepareCreationClass(LPCWSTR class_name, CreationClass* out) {
         return false;
     }
     OriginalProcedures()[name] = original;
-    *out = CreationClass{SuperclassModule(), original};
+    *out = CreationClass{class_name, SuperclassModule(), original};
     return true;
 }
 

@@ -9,6 +9,7 @@
 namespace framework {
 
 struct CreationClass {
+    LPCWSTR class_name = nullptr;  // the class to create the window of
     HINSTANCE instance = nullptr;  // the module to create the window with
     WNDPROC super = nullptr;       // what the window's object passes unhandled messages to
 };

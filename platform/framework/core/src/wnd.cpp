@@ -302,7 +302,7 @@ BOOL CWnd::CreateEx(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWO
     bool consumed = false;
     {
         framework::PendingScope pending(this, framework::PendingKind::kWindow);
-        hwnd = CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName,
+        hwnd = CreateWindowExW(cs.dwExStyle, creation.class_name, cs.lpszName,
                                static_cast<DWORD>(cs.style), cs.x, cs.y, cs.cx, cs.cy,
                                cs.hwndParent, cs.hMenu, creation.instance, cs.lpCreateParams);
         consumed = pending.Consumed();

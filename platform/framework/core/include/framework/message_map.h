@@ -288,34 +288,34 @@ inline constexpr UINT CtlColorOf(UINT message) {
                    a.result = self->fn(a.wParam, a.lParam))
 
 // Commands.
-#define CONTORA_ON_COMMAND(id, fn) \
-    CONTORA_ENTRY_(::framework::EntryKind::kCommand, 0, nullptr, 0, id, id, self->fn())
-#define CONTORA_ON_COMMAND_EX(id, fn)                                          \
-    CONTORA_ENTRY_EX_(::framework::EntryKind::kCommand, 0, nullptr, 0, id, id, \
+#define CONTORA_ON_COMMAND(cmd_id, fn) \
+    CONTORA_ENTRY_(::framework::EntryKind::kCommand, 0, nullptr, 0, cmd_id, cmd_id, self->fn())
+#define CONTORA_ON_COMMAND_EX(cmd_id, fn)                                              \
+    CONTORA_ENTRY_EX_(::framework::EntryKind::kCommand, 0, nullptr, 0, cmd_id, cmd_id, \
                       return self->fn(a.id))
 #define CONTORA_ON_COMMAND_RANGE(first, last, fn) \
     CONTORA_ENTRY_(::framework::EntryKind::kCommand, 0, nullptr, 0, first, last, self->fn(a.id))
 #define CONTORA_ON_COMMAND_EX_RANGE(first, last, fn)                                \
     CONTORA_ENTRY_EX_(::framework::EntryKind::kCommand, 0, nullptr, 0, first, last, \
                       return self->fn(a.id))
-#define CONTORA_ON_UPDATE_COMMAND_UI(id, fn)                                        \
-    CONTORA_ENTRY_(::framework::EntryKind::kUpdateCommandUI, 0, nullptr, 0, id, id, \
+#define CONTORA_ON_UPDATE_COMMAND_UI(cmd_id, fn)                                            \
+    CONTORA_ENTRY_(::framework::EntryKind::kUpdateCommandUI, 0, nullptr, 0, cmd_id, cmd_id, \
                    self->fn(a.cmd_ui))
 #define CONTORA_ON_UPDATE_COMMAND_UI_RANGE(first, last, fn)                              \
     CONTORA_ENTRY_(::framework::EntryKind::kUpdateCommandUI, 0, nullptr, 0, first, last, \
                    self->fn(a.cmd_ui))
-#define CONTORA_ON_CONTROL(code, id, fn) \
-    CONTORA_ENTRY_(::framework::EntryKind::kCommand, 0, nullptr, code, id, id, self->fn())
+#define CONTORA_ON_CONTROL(code, cmd_id, fn) \
+    CONTORA_ENTRY_(::framework::EntryKind::kCommand, 0, nullptr, code, cmd_id, cmd_id, self->fn())
 #define CONTORA_ON_CONTROL_RANGE(code, first, last, fn) \
     CONTORA_ENTRY_(::framework::EntryKind::kCommand, 0, nullptr, code, first, last, self->fn(a.id))
-#define CONTORA_ON_NOTIFY(code, id, fn)                                       \
-    CONTORA_ENTRY_(::framework::EntryKind::kNotify, 0, nullptr, code, id, id, \
+#define CONTORA_ON_NOTIFY(code, cmd_id, fn)                                           \
+    CONTORA_ENTRY_(::framework::EntryKind::kNotify, 0, nullptr, code, cmd_id, cmd_id, \
                    self->fn(a.nmhdr, a.notify_result))
 #define CONTORA_ON_NOTIFY_RANGE(code, first, last, fn)                             \
     CONTORA_ENTRY_(::framework::EntryKind::kNotify, 0, nullptr, code, first, last, \
                    self->fn(a.id, a.nmhdr, a.notify_result))
-#define CONTORA_ON_NOTIFY_EX(code, id, fn)                                       \
-    CONTORA_ENTRY_EX_(::framework::EntryKind::kNotify, 0, nullptr, code, id, id, \
+#define CONTORA_ON_NOTIFY_EX(code, cmd_id, fn)                                           \
+    CONTORA_ENTRY_EX_(::framework::EntryKind::kNotify, 0, nullptr, code, cmd_id, cmd_id, \
                       return self->fn(a.id, a.nmhdr, a.notify_result))
 #define CONTORA_ON_NOTIFY_EX_RANGE(code, first, last, fn)                             \
     CONTORA_ENTRY_EX_(::framework::EntryKind::kNotify, 0, nullptr, code, first, last, \
