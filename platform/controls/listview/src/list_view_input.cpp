@@ -69,8 +69,12 @@ void ListView::OnButtonDown(bool right, WPARAM keys, POINT point) {
             return;
         }
     }
-    if (!right && ScrollBarButtonDown(point)) {
-        return;
+    EnsureLayout();
+    if (PtInRect(&m_vbar.Rect(), point) || PtInRect(&m_hbar.Rect(), point)) {
+        if (!right) {
+            ScrollBarButtonDown(point);
+        }
+        return;  // a press on a bar is not a press on the items
     }
     LVHITTESTINFO hit;
     hit.pt = point;

@@ -262,6 +262,10 @@ TEST_F(ListViewMouseTest, DraggingADividerResizesTheColumnAndTheRowsFollow) {
     ASSERT_FALSE(changed.empty());
     EXPECT_EQ(changed.back().width, 150);
     EXPECT_TRUE(NotesOf({LVN_COLUMNCLICK}).empty());
+    // A width the user set stays when the list changes size or gets more items.
+    MoveWindow(m_list, 10, 10, 420, 260, TRUE);
+    InsertNumbered(3);
+    EXPECT_EQ(Send(LVM_GETCOLUMNWIDTH, 0), 150);
 
     // A parent that refuses the track keeps the width.
     win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
@@ -280,6 +284,39 @@ TEST_F(ListViewMouseTest, DoubleClickingADividerFitsTheColumnToItsTexts) {
     int width = static_cast<int>(Send(LVM_GETCOLUMNWIDTH, 0));
     EXPECT_LT(width, 120);
     EXPECT_GT(width, Send(LVM_GETSTRINGWIDTHW, 0, u"item 5"));
+}
+
+TEST_F(ListViewMouseTest, LosingTheFocusIsReported) {
+    Click(1);
+    ClearNotes();
+    SetFocus(m_parent);
+    ExpectNotes(NotesOf({NM_SETFOCUS, NM_KILLFOCUS}), {{NM_KILLFOCUS}});
+    EXPECT_EQ(Notes().front().from, m_list);
+}
+
+TEST_F(ListViewMouseTest, TheWheelTurnsTheColumnsOfTheListView) {
+    DestroyWindow(m_list);
+    ASSERT_TRUE(MakeList(LVS_LIST, 300, 100));
+    InsertNumbered(60);
+    int per_column = 0;
+    while (ItemRect(per_column).left == ItemRect(0).left) {
+        ++per_column;
+    }
+    SetFocus(m_list);  // the wheel goes to the focus
+    input::Wheel(m_list, POINT{50, 40}, -WHEEL_DELTA);
+    input::PumpUntilIdle();
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), per_column);
+    // Dragging the horizontal bar's thumb (at the track's start again) to the far end shows
+    // the last column.
+    Send(WM_HSCROLL, 6 /* SB_LEFT */);
+    RECT client;
+    GetClientRect(m_list, &client);
+    int y = client.bottom - GetSystemMetrics(SM_CYHSCROLL) / 2;
+    input::Drag(m_list, POINT{5, y}, POINT{client.right + 200, y}, 4);
+    input::PumpUntilIdle();
+    RECT last = ItemRect(59);
+    EXPECT_GE(last.left, 0);
+    EXPECT_LE(last.right, client.right);
 }
 
 TEST_F(ListViewMouseTest, TheScrollBarThumbAndTheWheelScrollTheRows) {
