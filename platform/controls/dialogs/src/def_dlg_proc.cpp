@@ -1,6 +1,8 @@
 // The dialog class's procedure: the DLGPROC first, then the default dialog handling, one
 // handler per message.
 
+#include <algorithm>
+
 #include "base/error.h"
 #include "controls/button.h"
 #include "controls/dialog.h"
@@ -11,6 +13,7 @@
 #include "win/draw.h"
 #include "win/focus.h"
 #include "win/message_queue.h"
+#include "win/surface_dc.h"
 #include "win/window.h"
 #include "win/window_pos.h"
 
@@ -149,6 +152,24 @@ LRESULT OnClose(HWND dialog) {
     return 0;
 }
 
+// Moves a top-level dialog back inside the work area.
+LRESULT OnReposition(HWND dialog) {
+    if (GetWindowLongW(dialog, GWL_STYLE) & WS_CHILD) {
+        return 0;
+    }
+    RECT r;
+    GetWindowRect(dialog, &r);
+    RECT work = gdi::GetWorkArea();
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    int x = std::max<int>(work.left, std::min<int>(r.left, work.right - width));
+    int y = std::max<int>(work.top, std::min<int>(r.top, work.bottom - height));
+    if (x != r.left || y != r.top) {
+        SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return 0;
+}
+
 LRESULT OnSetFont(HWND dialog, WPARAM wp, LPARAM lp) {
     EnsureDialogInfo(dialog).font = reinterpret_cast<HFONT>(wp);
     return DefWindowProcW(dialog, WM_SETFONT, wp, lp);
@@ -180,6 +201,8 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
             return OnSetDefId(dialog, static_cast<int>(wp));
         case DM_GETDEFID:
             return OnGetDefId(dialog);
+        case DM_REPOSITION:
+            return OnReposition(dialog);
         case WM_NEXTDLGCTL:
             return OnNextDlgCtl(dialog, wp, lp);
         case WM_CLOSE:

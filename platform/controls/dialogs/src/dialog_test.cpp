@@ -615,6 +615,14 @@ TEST_F(DialogTest, PlacementStylesAndTheTemplateKeptForResizing) {
     ClientToScreen(placed, &dialog_client);
     EXPECT_EQ(dialog_client, origin);
 
+    // DM_REPOSITION brings a dialog moved off the screen back into the work area.
+    SetWindowPos(placed, nullptr, work.right - 20, work.bottom - 20, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageW(placed, DM_REPOSITION, 0, 0);
+    GetWindowRect(placed, &r);
+    EXPECT_EQ(r.right, work.right);
+    EXPECT_EQ(r.bottom, work.bottom);
+
     const win::DialogTemplate* kept = GetDialogTemplate(placed);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->title, u"Connect");

@@ -64,7 +64,10 @@ bool EnsureMenuClass() {
                 }
                 return 0;
             case WM_CAPTURECHANGED:
-                if (popup && reinterpret_cast<HWND>(lp) != hwnd) {
+                // Another window took the mouse: the menu ends, unless it is a menu opened
+                // from inside this one (TPM_RECURSE).
+                if (popup && reinterpret_cast<HWND>(lp) != hwnd &&
+                    !IsMenuPopupWindow(reinterpret_cast<HWND>(lp))) {
                     popup->Cancel();
                 }
                 return 0;
@@ -130,6 +133,12 @@ void DrawSubmenuArrow(HDC hdc, const RECT& column, COLORREF color) {
 }
 
 }  // namespace
+
+bool IsMenuPopupWindow(HWND hwnd) {
+    WCHAR name[16] = {};
+    return hwnd && GetClassNameW(hwnd, name, 16) > 0 &&
+           std::u16string_view(name) == std::u16string_view(kPopupMenuClass);
+}
 
 MenuLayout LayOutMenu(HMENU menu, const MenuFonts& fonts) {
     MenuLayout layout;

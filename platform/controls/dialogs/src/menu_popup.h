@@ -30,6 +30,8 @@ struct MenuLayout {
 };
 
 MenuLayout LayOutMenu(HMENU menu, const MenuFonts& fonts);
+// A popup window of a tracked menu (class "#32768").
+bool IsMenuPopupWindow(HWND hwnd);
 // The item under a client point, -1 over the border and padding or outside.
 int MenuItemAt(const MenuLayout& layout, POINT client);
 void PaintMenu(HDC hdc, const MenuLayout& layout, int hot, const MenuFonts& fonts);

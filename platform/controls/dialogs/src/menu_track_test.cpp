@@ -410,6 +410,26 @@ TEST_F(MenuTrackTest, EndMenuAndASecondMenuWhileOneIsOpen) {
     EXPECT_FALSE(EndMenu());
 }
 
+TEST_F(MenuTrackTest, WithRecurseAMenuOpensInsideAnother) {
+    UINT inner_result = 0;
+    SetModalAnswerer([&](ModalContext& c) {
+        if (c.menu() == m_submenu) {
+            c.ChooseMenuItem(kFirst);
+        } else if (c.round() == 0) {
+            c.Run([&] {
+                inner_result = static_cast<UINT>(TrackPopupMenuEx(
+                    m_submenu, TPM_RETURNCMD | TPM_RECURSE, 50, 50, Owner(), nullptr));
+            });
+        } else {
+            // The outer menu is still open and takes the mouse again.
+            c.ChooseMenuItem(kSave);
+        }
+        return true;
+    });
+    EXPECT_EQ(Track(kReturn), static_cast<BOOL>(kSave));
+    EXPECT_EQ(inner_result, kFirst);
+}
+
 TEST_F(MenuTrackTest, BadArgumentsFail) {
     EXPECT_FALSE(TrackPopupMenuEx(nullptr, 0, 0, 0, Owner(), nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_MENU_HANDLE);

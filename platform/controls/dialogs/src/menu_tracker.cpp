@@ -332,7 +332,11 @@ void MenuTracker::OnMouse(const MSG& msg) {
     switch (msg.message) {
         case WM_MOUSEMOVE:
             if (level >= 0) {
-                if (item >= 0) {
+                // Separators and the border highlight nothing.
+                if (item >= 0 && !m_levels[static_cast<std::size_t>(level)]
+                                      ->layout()
+                                      .items[static_cast<std::size_t>(item)]
+                                      .view.IsSeparator()) {
                     Highlight(static_cast<std::size_t>(level), item, true);
                 }
             } else {
@@ -540,11 +544,17 @@ BOOL MenuTracker::Track(int x, int y, const TPMPARAMS* params) {
     Notify(WM_INITMENU, reinterpret_cast<WPARAM>(m_root), 0);
     bool shown = !m_done && OpenLevel(m_root, -1, POINT{x, y}, params);
     if (shown) {
+        // A menu opened from inside another (TPM_RECURSE) gives the mouse back to it.
+        HWND outer = GetCapture();
         SetCapture(m_levels[0]->window());
         ModalSession session(ModalKind::kMenu, *this);
         RunLoop(session);
         if (GetCapture() == m_levels[0]->window()) {
-            ReleaseCapture();
+            if (IsMenuPopupWindow(outer)) {
+                SetCapture(outer);
+            } else {
+                ReleaseCapture();
+            }
         }
         session.Finish(m_command);
         CloseAll();
