@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/basic_controls.h"
 #include "controls/dialog_codes.h"
+#include "controls/tooltip.h"
 #include "notify_codes.h"
 
 namespace controls::treeview {
@@ -188,6 +190,8 @@ LRESULT TreeControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_NOTIFYFORMAT:
             return notify::NFR_UNICODE;
+        case WM_CREATE:
+            return OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lp));
         case WM_DESTROY:
             return OnDestroy();
         case WM_NCDESTROY:
@@ -543,11 +547,28 @@ LRESULT TreeControl::OnStyleChanged(WPARAM which, const STYLESTRUCT* change) {
     return 0;
 }
 
+LRESULT TreeControl::OnCreate(const CREATESTRUCTW* create) {
+    // As on Windows, the control has a tooltip window of its own unless TVS_NOTOOLTIPS (none
+    // when the tooltip class is not registered). No tools are added: the tips of cut labels
+    // are not provided.
+    if (!(static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE)) & TVS_NOTOOLTIPS)) {
+        m_own_tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                         WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hwnd, nullptr,
+                                         create ? create->hInstance : nullptr, nullptr);
+        m_tooltips = m_own_tooltips;
+    }
+    return 0;
+}
+
 LRESULT TreeControl::OnDestroy() {
     // Windows deletes the items when the control goes, so that the parent hears
     // TVN_DELETEITEM for each and can free what their data points to.
     m_redraw = false;
     DeleteAll();
+    if (m_own_tooltips && IsWindow(m_own_tooltips)) {
+        DestroyWindow(m_own_tooltips);
+    }
+    m_own_tooltips = m_tooltips = nullptr;
     return 0;
 }
 

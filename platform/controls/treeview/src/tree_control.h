@@ -78,6 +78,7 @@ private:
     LRESULT OnSetRedraw(BOOL redraw, WPARAM wp, LPARAM lp);
     LRESULT OnSize();
     LRESULT OnStyleChanged(WPARAM which, const STYLESTRUCT* change);
+    LRESULT OnCreate(const CREATESTRUCTW* create);
     LRESULT OnDestroy();
     LRESULT OnNcPaint(WPARAM wp, LPARAM lp);
     LRESULT OnNcButtonDown(UINT msg, WPARAM hit, LPARAM lp);
@@ -202,7 +203,8 @@ private:
     COLORREF m_bk_color = CLR_NONE;  // CLR_NONE: the system colour
     COLORREF m_text_color = CLR_NONE;
     COLORREF m_line_color = CLR_NONE;
-    HWND m_tooltips = nullptr;
+    HWND m_tooltips = nullptr;      // what TVM_GETTOOLTIPS answers
+    HWND m_own_tooltips = nullptr;  // the one the control made, destroyed with it
     NonClientScrollBars m_bars;
 
     // Mouse: the press that may become a click or a drag (see tree_input.cpp).

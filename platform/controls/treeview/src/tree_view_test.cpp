@@ -2,6 +2,7 @@
 // sorting, the next-item relations, item height and the other settings.
 
 #include "base/text.h"
+#include "controls/basic_controls.h"
 
 #include "tree_test_support.h"
 
@@ -270,7 +271,7 @@ TEST_F(TreeViewTest, SettingsAnswerTheirPreviousValues) {
     EXPECT_EQ(SendMessageW(Tree(), TVM_GETBKCOLOR, 0, 0), -1);
     EXPECT_EQ(SendMessageW(Tree(), TVM_SETTEXTCOLOR, 0, RGB(9, 9, 9)), -1);
     EXPECT_EQ(SendMessageW(Tree(), TVM_GETTEXTCOLOR, 0, 0), static_cast<LRESULT>(RGB(9, 9, 9)));
-    // No tooltip window until one is given.
+    // The tooltip class is not registered here: no tooltip window until one is given.
     EXPECT_EQ(SendMessageW(Tree(), TVM_GETTOOLTIPS, 0, 0), 0);
     HWND tip = Parent();
     EXPECT_EQ(SendMessageW(Tree(), TVM_SETTOOLTIPS, reinterpret_cast<WPARAM>(tip), 0), 0);
@@ -278,6 +279,21 @@ TEST_F(TreeViewTest, SettingsAnswerTheirPreviousValues) {
     HFONT font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
     SendMessageW(Tree(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     EXPECT_EQ(SendMessageW(Tree(), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+}
+
+TEST_F(TreeTest, TheTreeMakesItsOwnTooltipWindowUnlessAskedNotTo) {
+    ASSERT_TRUE(controls::RegisterBasicControls());
+    HWND tree = MakeTree();
+    auto tooltip = reinterpret_cast<HWND>(SendMessageW(tree, TVM_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tooltip, nullptr);
+    WCHAR name[32] = {};
+    GetClassNameW(tooltip, name, 32);
+    EXPECT_EQ(std::u16string(name), TOOLTIPS_CLASSW);
+    EXPECT_FALSE(IsWindowVisible(tooltip));
+    DestroyWindow(tree);
+    EXPECT_FALSE(IsWindow(tooltip));
+    HWND quiet = MakeTree(kClassicStyle | TVS_NOTOOLTIPS);
+    EXPECT_EQ(SendMessageW(quiet, TVM_GETTOOLTIPS, 0, 0), 0);
 }
 
 TEST_F(TreeViewTest, SetRedrawOffSuspendsPaintingUntilTurnedBackOn) {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "controls/text_callback.h"
 #include "win/message_queue.h"
 #include "win/messages.h"
 #include "win/types.h"
@@ -65,11 +66,9 @@ inline constexpr UINT TVIS_OVERLAYMASK = 0x0F00;
 inline constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
 inline constexpr UINT TVIS_USERMASK = 0xF000;
 
-// Callback values: the parent supplies the field through TVN_GETDISPINFOW when it is needed.
-inline LPWSTR const LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<LONG_PTR>(-1));
+// Callback values: the parent supplies the field through TVN_GETDISPINFOW when it is needed
+// (LPSTR_TEXTCALLBACKW and I_IMAGECALLBACK come from controls/text_callback.h).
 inline constexpr int I_CHILDRENCALLBACK = -1;
-inline constexpr int I_IMAGECALLBACK = -1;
-inline constexpr int I_IMAGENONE = -2;
 
 struct TVITEMW {
     UINT mask = 0;
