@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   python3-ezdxf
   libgtk-3-dev xvfb xdotool
+  libcurl4-gnutls-dev
 )
 
 missing=()
