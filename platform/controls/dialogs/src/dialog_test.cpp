@@ -217,6 +217,77 @@ TEST_F(DialogTest, HeadlessWithoutAnAnswererTheDialogIsCancelled) {
     EXPECT_TRUE(IsWindowEnabled(Owner()));
 }
 
+TEST_F(DialogTest, ATimerInTheDialogDoesNotKeepTheHeadlessLoopGoing) {
+    // A repeating timer (a caret blink, an animation) never lets the queue run dry; with
+    // nobody to answer the dialog still ends.
+    int ticks = 0;
+    DialogScript::Get().on_command = [](HWND dialog, int id) { EndDialog(dialog, id); };
+    win::DialogTemplate t = ConnectTemplate();
+    SetOwnerHandler([&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_ENTERIDLE && ticks == 0) {
+            SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {});
+            ++ticks;
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &t, Owner(), TestDialogProc, 0), IDCANCEL);
+    EXPECT_EQ(ModalLog().back().source, ModalAnswerSource::kDefault);
+}
+
+// A display whose wait brings one key press, as a person at a real screen would, and then
+// says that nothing more will come.
+class OneKeyDisplay : public win::DisplayHost {
+public:
+    explicit OneKeyDisplay(UINT vkey) : m_vkey(vkey) {}
+    int waits = 0;
+    WaitResult Wait(DWORD) override {
+        if (waits++ == 0) {
+            win::QueueKey(m_vkey, true);
+            win::QueueKey(m_vkey, false);
+            return WaitResult::kWoke;
+        }
+        return WaitResult::kNothingToWaitFor;
+    }
+
+private:
+    UINT m_vkey;
+};
+
+TEST_F(DialogTest, WithADisplayTheLoopWaitsForThePerson) {
+    DialogScript::Get().on_command = [](HWND dialog, int id) { EndDialog(dialog, id); };
+    win::DialogTemplate t = ConnectTemplate();
+    OneKeyDisplay display(VK_RETURN);
+    win::SetDisplayHost(&display);
+    INT_PTR result = DialogBoxIndirectParamW(nullptr, &t, Owner(), TestDialogProc, 0);
+    win::SetDisplayHost(nullptr);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(display.waits, 1);
+    EXPECT_EQ(ModalLog().back().source, ModalAnswerSource::kInput);
+
+    // A display that can bring nothing: the default answer, as headless.
+    OneKeyDisplay idle(0);
+    idle.waits = 1;
+    win::SetDisplayHost(&idle);
+    result = DialogBoxIndirectParamW(nullptr, &t, Owner(), TestDialogProc, 0);
+    win::SetDisplayHost(nullptr);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(ModalLog().back().source, ModalAnswerSource::kDefault);
+}
+
+TEST_F(DialogTest, AnAnswererThatNeverClosesTheDialogGivesWayToTheDefault) {
+    int rounds = 0;
+    DialogScript::Get().ignore_cancel = true;
+    SetModalAnswerer([&](ModalContext& c) {
+        ++rounds;
+        c.PressKey(VK_TAB);
+        return true;
+    });
+    win::DialogTemplate t = ConnectTemplate();
+    EXPECT_EQ(DialogBoxIndirectParamW(nullptr, &t, Owner(), TestDialogProc, 0), IDCANCEL);
+    EXPECT_EQ(rounds, kMaxAnswerRounds);
+    EXPECT_EQ(ModalLog().back().source, ModalAnswerSource::kDefault);
+}
+
 TEST_F(DialogTest, TabAndShiftTabFollowTheTabStopsInOrder) {
     HWND dialog = Modeless(ConnectTemplate(WS_VISIBLE));
     EXPECT_EQ(FocusId(), kNameEdit);
