@@ -30,8 +30,8 @@ HWND MakeParent() {
 }
 
 HWND MakeList(HWND parent, DWORD view) {
-    HWND list = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | view, 0, 0, 600,
-                                440, parent, nullptr, nullptr, nullptr);
+    HWND list = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | view, 0, 0, 600, 440,
+                                parent, nullptr, nullptr, nullptr);
     const char16_t* headings[] = {u"Name", u"Size", u"Type"};
     for (int c = 0; c < 3; ++c) {
         LVCOLUMNW column;
