@@ -12,6 +12,7 @@
 // ends with WM_QUIT.
 #pragma once
 
+#include "controls/message_box.h"
 #include "framework/cmd_target.h"
 #include "framework/cstring.h"
 #include "fs/module.h"
