@@ -5,6 +5,23 @@
 #include "win/paint.h"
 #include "win/sys_color.h"
 
+BOOL CSplitterWnd::OnEraseBkgnd(CDC* pDC) {
+    // Only around the panes: they are not clipped out of the splitter's DC.
+    CRect client;
+    GetClientRect(client);
+    int saved = pDC->SaveDC();
+    for (int r = 0; r < m_nRows; ++r) {
+        for (int c = 0; c < m_nCols; ++c) {
+            if (::GetDlgItem(m_hWnd, IdFromRowCol(r, c))) {
+                pDC->ExcludeClipRect(GetCellRect(r, c));
+            }
+        }
+    }
+    pDC->FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+    pDC->RestoreDC(saved);
+    return TRUE;
+}
+
 void CSplitterWnd::OnPaint() {
     CPaintDC dc(this);
     Track rows = RowTrack();

@@ -16,6 +16,7 @@
 #include "win/focus.h"
 #include "win/keys.h"
 #include "win/load_image.h"
+#include "win/message_queue.h"
 #include "win/paint.h"
 
 namespace {
@@ -86,8 +87,10 @@ void CSplitterWnd::StartTracking(int ht) {
     }
     m_htTrack = ht;
     m_bTracking = TRUE;
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
+    // Where the pointer was for the message being handled (the button press), not where it
+    // is now: input may be queued beyond it.
+    DWORD pos = ::GetMessagePos();
+    CPoint cursor(GET_X_LPARAM(pos), GET_Y_LPARAM(pos));
     ScreenToClient(&cursor);
     // The point that follows the pointer: the column tracker's left edge, the row tracker's top.
     CPoint corner(m_rectTracker2.IsRectEmpty() ? m_rectTracker.left : m_rectTracker2.left,

@@ -42,9 +42,12 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
     LPCWSTR splitter_class =
         AfxRegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW),
                             reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_BTNFACE + 1)));
-    // Empty until the parent lays it out (a frame's RecalcLayout, a parent splitter's).
-    return CWnd::CreateEx(0, splitter_class, nullptr, dwStyle | WS_CHILD | WS_CLIPCHILDREN, CRect(),
-                          pParentWnd, nID);
+    // Empty until the parent lays it out (a frame's RecalcLayout, a parent splitter's). No
+    // WS_CLIPCHILDREN: the tracker is drawn over the panes through the splitter's own DC
+    // (the window manager's GetDCEx leaves the children out of a WS_CLIPCHILDREN window's DC
+    // whatever the flags); the splitter erases and paints only around its panes.
+    return CWnd::CreateEx(0, splitter_class, nullptr, (dwStyle | WS_CHILD) & ~WS_CLIPCHILDREN,
+                          CRect(), pParentWnd, nID);
 }
 
 BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit,
@@ -219,8 +222,8 @@ void CSplitterWnd::RecalcLayout() {
         }
     }
     framework::ApplyWindowMoves(moves);
-    // The bars and borders move with the panes.
-    Invalidate();
+    // The bars and borders move with the panes; the panes repaint themselves if they moved.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
 }
 
 CRect CSplitterWnd::GetCellRect(int row, int col) const {

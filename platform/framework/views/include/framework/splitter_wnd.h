@@ -115,6 +115,7 @@ protected:
     virtual void SetSplitCursor(int ht);
     virtual void GetInsideRect(CRect& rect) const;
 
+    BOOL OnEraseBkgnd(CDC* pDC);
     void OnPaint();
     void OnSize(UINT nType, int cx, int cy);
     void OnLButtonDown(UINT nFlags, CPoint pt);
