@@ -8,8 +8,8 @@
 #include "framework/app.h"
 #include "framework/button.h"
 #include "framework/combo_box.h"
-#include "framework/list_box.h"
 #include "framework/data_exchange.h"
+#include "framework/list_box.h"
 #include "test_support.h"
 
 namespace framework::testing {
@@ -227,7 +227,7 @@ protected:
     CONTORA_DECLARE_MESSAGE_MAP()
 };
 CONTORA_BEGIN_MESSAGE_MAP(CCountingButton, CButton)
-    CONTORA_ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+CONTORA_ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
 CONTORA_END_MESSAGE_MAP()
 
 class CSubclassingDlg : public CDialog {
@@ -247,7 +247,7 @@ protected:
     CONTORA_DECLARE_MESSAGE_MAP()
 };
 CONTORA_BEGIN_MESSAGE_MAP(CSubclassingDlg, CDialog)
-    CONTORA_ON_BN_CLICKED(kAction, OnAction)
+CONTORA_ON_BN_CLICKED(kAction, OnAction)
 CONTORA_END_MESSAGE_MAP()
 
 TEST_F(FwDialogTest, SubclassDlgItemGivesTheDialogsButtonToItsObject) {
@@ -263,7 +263,7 @@ TEST_F(FwDialogTest, SubclassDlgItemGivesTheDialogsButtonToItsObject) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(dialog.subclassed);
     EXPECT_EQ(dialog.m_action.clicks, 2);
-    EXPECT_EQ(dialog.parent_heard, 0);  // the reflected entry took them
+    EXPECT_EQ(dialog.parent_heard, 0);           // the reflected entry took them
     EXPECT_EQ(dialog.m_action.m_hWnd, nullptr);  // detached when the dialog went away
 }
 

@@ -113,7 +113,7 @@ protected:
     CONTORA_DECLARE_MESSAGE_MAP()
 };
 CONTORA_BEGIN_MESSAGE_MAP(CCreateRecordingButton, CButton)
-    CONTORA_ON_WM_CREATE()
+CONTORA_ON_WM_CREATE()
 CONTORA_END_MESSAGE_MAP()
 
 TEST_F(FwHandleMapTest, ControlClassesAreSuperclassedUnderTheirOwnName) {
@@ -121,7 +121,8 @@ TEST_F(FwHandleMapTest, ControlClassesAreSuperclassedUnderTheirOwnName) {
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, u"p", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr));
     CCreateRecordingButton button;
-    ASSERT_TRUE(button.Create(u"Press", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 60, 20), &parent, 7));
+    ASSERT_TRUE(
+        button.Create(u"Press", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 60, 20), &parent, 7));
     EXPECT_EQ(Log(), std::vector<std::string>{"button create"});
     WCHAR name[32];
     GetClassNameW(button.m_hWnd, name, 32);
@@ -156,14 +157,14 @@ protected:
     CONTORA_DECLARE_MESSAGE_MAP()
 };
 CONTORA_BEGIN_MESSAGE_MAP(CClickCounter, CWnd)
-    CONTORA_ON_WM_LBUTTONDOWN()
+CONTORA_ON_WM_LBUTTONDOWN()
 CONTORA_END_MESSAGE_MAP()
 
 TEST_F(FwHandleMapTest, SubclassingRoutesMessagesThroughTheObjectAndBack) {
     HWND parent = CreateWindowExW(0, u"Static", u"p", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
                                   nullptr, nullptr, nullptr, nullptr);
-    HWND button = CreateWindowExW(0, u"Button", u"b", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX,
-                                  0, 0, 60, 20, parent, nullptr, nullptr, nullptr);
+    HWND button = CreateWindowExW(0, u"Button", u"b", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0,
+                                  60, 20, parent, nullptr, nullptr, nullptr);
     auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(button, GWLP_WNDPROC));
     CClickCounter counter;
     ASSERT_TRUE(counter.SubclassWindow(button));
@@ -183,7 +184,7 @@ TEST_F(FwHandleMapTest, SubclassingRoutesMessagesThroughTheObjectAndBack) {
 
 // Reflection.
 
-constexpr UINT kNotifyClick = static_cast<UINT>(-2);  // NM_CLICK
+constexpr UINT kNotifyClick = static_cast<UINT>(-2);   // NM_CLICK
 constexpr UINT kNotifyDouble = static_cast<UINT>(-3);  // NM_DBLCLK
 constexpr UINT kNotifyOther = static_cast<UINT>(-5);   // NM_RCLICK
 
@@ -204,9 +205,9 @@ protected:
     CONTORA_DECLARE_MESSAGE_MAP()
 };
 CONTORA_BEGIN_MESSAGE_MAP(CReflectingControl, CWnd)
-    CONTORA_ON_NOTIFY_REFLECT(kNotifyClick, OnReflectedClick)
-    CONTORA_ON_NOTIFY_REFLECT_EX(kNotifyDouble, OnReflectedDouble)
-    CONTORA_ON_CONTROL_REFLECT(BN_CLICKED, OnReflectedChange)
+CONTORA_ON_NOTIFY_REFLECT(kNotifyClick, OnReflectedClick)
+CONTORA_ON_NOTIFY_REFLECT_EX(kNotifyDouble, OnReflectedDouble)
+CONTORA_ON_CONTROL_REFLECT(BN_CLICKED, OnReflectedChange)
 CONTORA_END_MESSAGE_MAP()
 
 class CNotifiedParent : public CWnd {
@@ -221,11 +222,11 @@ protected:
     CONTORA_DECLARE_MESSAGE_MAP()
 };
 CONTORA_BEGIN_MESSAGE_MAP(CNotifiedParent, CWnd)
-    CONTORA_ON_NOTIFY(kNotifyClick, 5, OnClick)
-    CONTORA_ON_NOTIFY(kNotifyDouble, 5, OnDouble)
-    CONTORA_ON_NOTIFY(kNotifyOther, 5, OnOther)
-    CONTORA_ON_BN_CLICKED(5, OnButton)
-    CONTORA_ON_BN_CLICKED(6, OnButton)
+CONTORA_ON_NOTIFY(kNotifyClick, 5, OnClick)
+CONTORA_ON_NOTIFY(kNotifyDouble, 5, OnDouble)
+CONTORA_ON_NOTIFY(kNotifyOther, 5, OnOther)
+CONTORA_ON_BN_CLICKED(5, OnButton)
+CONTORA_ON_BN_CLICKED(6, OnButton)
 CONTORA_END_MESSAGE_MAP()
 
 class FwReflectionTest : public FrameworkTest {
@@ -279,7 +280,8 @@ TEST_F(FwReflectionTest, AReflectedClickOfARealButton) {
     // A plain button of the same parent: the parent's entry.
     Log().clear();
     CButton plain;
-    ASSERT_TRUE(plain.Create(u"b", WS_VISIBLE | BS_PUSHBUTTON, CRect(130, 0, 190, 20), &m_parent, 5));
+    ASSERT_TRUE(
+        plain.Create(u"b", WS_VISIBLE | BS_PUSHBUTTON, CRect(130, 0, 190, 20), &m_parent, 5));
     win::input::Click(plain.m_hWnd, {5, 5});
     win::input::PumpUntilIdle();
     EXPECT_EQ(Log(), std::vector<std::string>{"parent button"});
@@ -335,7 +337,7 @@ private:
     bool m_take;
 };
 CONTORA_BEGIN_MESSAGE_MAP(CWalker, CWnd)
-    CONTORA_ON_WM_KEYDOWN()
+CONTORA_ON_WM_KEYDOWN()
 CONTORA_END_MESSAGE_MAP()
 
 TEST_F(FwHandleMapTest, PreTranslateWalksFromTheWindowUpToTheTop) {
@@ -343,7 +345,8 @@ TEST_F(FwHandleMapTest, PreTranslateWalksFromTheWindowUpToTheTop) {
     CWalker top("top");
     CWalker middle("middle");
     CWalker leaf("leaf");
-    ASSERT_TRUE(top.CreateEx(0, nullptr, u"t", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, u"t", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
     ASSERT_TRUE(middle.Create(nullptr, u"m", WS_VISIBLE, CRect(0, 0, 80, 80), &top, 1));
     ASSERT_TRUE(leaf.Create(nullptr, u"l", WS_VISIBLE, CRect(0, 0, 50, 50), &middle, 2));
     leaf.SetFocus();
@@ -364,7 +367,8 @@ TEST_F(FwHandleMapTest, AWindowThatTakesTheMessageEndsTheWalkAndTheDispatch) {
     CWalker top("top");
     CWalker middle("middle", true);
     CWalker leaf("leaf");
-    ASSERT_TRUE(top.CreateEx(0, nullptr, u"t", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, u"t", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
     ASSERT_TRUE(middle.Create(nullptr, u"m", WS_VISIBLE, CRect(0, 0, 80, 80), &top, 1));
     ASSERT_TRUE(leaf.Create(nullptr, u"l", WS_VISIBLE, CRect(0, 0, 50, 50), &middle, 2));
     leaf.SetFocus();
