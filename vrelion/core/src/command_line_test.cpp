@@ -34,9 +34,9 @@ public:
     std::vector<std::string> calls;
 };
 
-class CommandLineTest : public ::testing::Test {
+class HostCommandLineTest : public ::testing::Test {
 protected:
-    CommandLineTest() : m_line(&m_dispatcher) {
+    HostCommandLineTest() : m_line(&m_dispatcher) {
         // ASK asks one line with spaces and one word; answers are recorded.
         m_dispatcher.commands["ASK"] = [this](CommandLine& line) {
             std::u16string answer;
@@ -64,7 +64,7 @@ protected:
     int m_counted = 0;
 };
 
-TEST_F(CommandLineTest, ANameEndsAtASpaceAndTheRestOfTheLineAnswersThePrompts) {
+TEST_F(HostCommandLineTest, ANameEndsAtASpaceAndTheRestOfTheLineAnswersThePrompts) {
     QueuedLineSource source;
     source.Add(u"second");
     m_line.SetLineSource(&source);
@@ -75,13 +75,13 @@ TEST_F(CommandLineTest, ANameEndsAtASpaceAndTheRestOfTheLineAnswersThePrompts) {
     EXPECT_EQ(U8(m_line.Output()), "Command: ask\nPath: C:\\Program Files\\x\nWord: second\n");
 }
 
-TEST_F(CommandLineTest, APromptWithoutInputOrLineSourceIsCancelledNotBlocked) {
+TEST_F(HostCommandLineTest, APromptWithoutInputOrLineSourceIsCancelledNotBlocked) {
     m_line.Submit(u"ASK");
     EXPECT_EQ(m_results, (std::vector<int>{RTCAN, RTCAN}));
     EXPECT_EQ(U8(m_line.Output()), "Command: ASK\nPath: *Cancel*\nWord: *Cancel*\n");
 }
 
-TEST_F(CommandLineTest, AWordPromptTakesOneWordAtATime) {
+TEST_F(HostCommandLineTest, AWordPromptTakesOneWordAtATime) {
     m_line.Submit(u"ask");
     m_results.clear();
     m_answers.clear();
@@ -96,7 +96,7 @@ TEST_F(CommandLineTest, AWordPromptTakesOneWordAtATime) {
     EXPECT_NE(U8(m_line.Output()).find("Unknown command \"two\"."), std::string::npos);
 }
 
-TEST_F(CommandLineTest, QueuedInputWaitsForTheIdlePassAndCanBeSilent) {
+TEST_F(HostCommandLineTest, QueuedInputWaitsForTheIdlePassAndCanBeSilent) {
     m_line.QueueInput(u"ask\nsome path\nword\n", false);
     EXPECT_TRUE(m_dispatcher.calls.empty());
     m_line.ProcessPendingInput();
@@ -104,7 +104,7 @@ TEST_F(CommandLineTest, QueuedInputWaitsForTheIdlePassAndCanBeSilent) {
     EXPECT_EQ(U8(m_line.Output()), "");
 }
 
-TEST_F(CommandLineTest, TextAfterTheLastLineEndWaitsInTheLineBuffer) {
+TEST_F(HostCommandLineTest, TextAfterTheLastLineEndWaitsInTheLineBuffer) {
     m_line.QueueInput(u"tcount\nask", true);
     m_line.ProcessPendingInput();
     EXPECT_EQ(m_counted, 1);
@@ -114,14 +114,14 @@ TEST_F(CommandLineTest, TextAfterTheLastLineEndWaitsInTheLineBuffer) {
     EXPECT_EQ(m_answers.front(), "x");
 }
 
-TEST_F(CommandLineTest, AnUnknownNameDropsTheRestOfItsLine) {
+TEST_F(HostCommandLineTest, AnUnknownNameDropsTheRestOfItsLine) {
     m_line.Submit(u"nonsense tcount tcount");
     EXPECT_EQ(m_dispatcher.calls, std::vector<std::string>{"nonsense"});
     EXPECT_EQ(m_counted, 0);
     EXPECT_EQ(U8(m_line.Output()), "Command: nonsense\nUnknown command \"nonsense\".\n");
 }
 
-TEST_F(CommandLineTest, ALineOf100KilobytesIsRefusedWithAMessage) {
+TEST_F(HostCommandLineTest, ALineOf100KilobytesIsRefusedWithAMessage) {
     const std::u16string huge(100 * 1024, u'x');
     EXPECT_FALSE(m_line.Submit(huge));
     EXPECT_TRUE(m_dispatcher.calls.empty());
@@ -133,7 +133,7 @@ TEST_F(CommandLineTest, ALineOf100KilobytesIsRefusedWithAMessage) {
     EXPECT_EQ(m_counted, 1);
 }
 
-TEST_F(CommandLineTest, ALongUnknownNameIsShownCut) {
+TEST_F(HostCommandLineTest, ALongUnknownNameIsShownCut) {
     const std::u16string name(20000, u'q');
     m_line.Submit(name);
     const std::string output = U8(m_line.Output());
@@ -141,7 +141,7 @@ TEST_F(CommandLineTest, ALongUnknownNameIsShownCut) {
               std::string::npos);
 }
 
-TEST_F(CommandLineTest, InvalidUtf8IsRefusedWithTheOffendingByte) {
+TEST_F(HostCommandLineTest, InvalidUtf8IsRefusedWithTheOffendingByte) {
     struct Case {
         std::string bytes;
         std::size_t bad_byte;  // 1-based, as the message counts
@@ -165,7 +165,7 @@ TEST_F(CommandLineTest, InvalidUtf8IsRefusedWithTheOffendingByte) {
     EXPECT_EQ(m_dispatcher.calls, std::vector<std::string>{"T\xC3\x89\x43OUNT"});
 }
 
-TEST_F(CommandLineTest, ATransparentCommandRunsInsideAPromptAndThePromptAsksAgain) {
+TEST_F(HostCommandLineTest, ATransparentCommandRunsInsideAPromptAndThePromptAsksAgain) {
     QueuedLineSource source;
     source.Add(u"'tcount");
     source.Add(u"'ask");
@@ -182,7 +182,7 @@ TEST_F(CommandLineTest, ATransparentCommandRunsInsideAPromptAndThePromptAsksAgai
         << output;
 }
 
-TEST_F(CommandLineTest, AnAnswerLongerThanTheBufferIsAskedForAgain) {
+TEST_F(HostCommandLineTest, AnAnswerLongerThanTheBufferIsAskedForAgain) {
     QueuedLineSource source;
     source.Add(u"12345");
     source.Add(u"1234");
@@ -192,7 +192,7 @@ TEST_F(CommandLineTest, AnAnswerLongerThanTheBufferIsAskedForAgain) {
     EXPECT_NE(U8(m_line.Output()).find("longer than 4 characters"), std::string::npos);
 }
 
-TEST_F(CommandLineTest, TheInteractiveSourceWaitsForEnterOrEscape) {
+TEST_F(HostCommandLineTest, TheInteractiveSourceWaitsForEnterOrEscape) {
     // The "user" types while the loop pumps: a path, then Escape at the second prompt.
     int pumps = 0;
     InteractiveLineSource source([&] {
@@ -220,7 +220,7 @@ TEST_F(CommandLineTest, TheInteractiveSourceWaitsForEnterOrEscape) {
     EXPECT_EQ(m_results, (std::vector<int>{RTCAN, RTCAN}));
 }
 
-TEST_F(CommandLineTest, WhileAPromptWaitsTheApplicationContextIsCurrent) {
+TEST_F(HostCommandLineTest, WhileAPromptWaitsTheApplicationContextIsCurrent) {
     std::vector<int> contexts;
     InteractiveLineSource source([&] {
         contexts.push_back(m_line.CurrentContext());
@@ -240,7 +240,7 @@ TEST_F(CommandLineTest, WhileAPromptWaitsTheApplicationContextIsCurrent) {
     EXPECT_EQ(contexts[1], 0);
 }
 
-TEST_F(CommandLineTest, HistoryKeepsTypedLinesBoundedAndRecallsThem) {
+TEST_F(HostCommandLineTest, HistoryKeepsTypedLinesBoundedAndRecallsThem) {
     for (int i = 0; i < 150; ++i)
         m_line.Submit(base::Utf8ToUtf16("line" + std::to_string(i)));
     m_line.Submit(u"line149");  // the same again is kept once
@@ -256,13 +256,13 @@ TEST_F(CommandLineTest, HistoryKeepsTypedLinesBoundedAndRecallsThem) {
     EXPECT_EQ(U8(m_line.LineBuffer()), "");
 }
 
-TEST_F(CommandLineTest, BackspaceTakesASurrogatePairAsOneCharacter) {
+TEST_F(HostCommandLineTest, BackspaceTakesASurrogatePairAsOneCharacter) {
     m_line.InsertText(u"a\U0001D11E");
     m_line.Backspace();
     EXPECT_EQ(m_line.LineBuffer(), u"a");
 }
 
-TEST_F(CommandLineTest, OutputKeepsItsLastLinesAndTellsTheListener) {
+TEST_F(HostCommandLineTest, OutputKeepsItsLastLinesAndTellsTheListener) {
     std::u16string heard;
     m_line.SetOutputListener([&](std::u16string_view text) { heard += text; });
     const std::u16string line(1000, u'z');

@@ -42,6 +42,12 @@ bool IsAbsolute(std::u16string_view path) {
            (!path.empty() && (path[0] == u'\\' || path[0] == u'/'));
 }
 
+bool IsFolder(const std::u16string& path) {
+    const DWORD attributes =
+        path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::u16string PercentEncode(std::u16string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::u16string encoded;
@@ -121,12 +127,16 @@ std::optional<std::u16string> AskForFile(Host::State& host, const FileDialogRequ
         }
         if (IsUrl(name))
             return name;
+        if (const std::u16string typed_path = FullWindowsPath(name); IsFolder(typed_path)) {
+            line.Print(typed_path + u" is a folder.\n");
+            continue;
+        }
         if (!HasExtension(name) && !first_extension.empty() && first_extension != u"*")
             name += u"." + first_extension;
         const std::u16string full = FullWindowsPath(name);
         const DWORD attributes =
             full.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(full.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (IsFolder(full)) {
             line.Print(full + u" is a folder.\n");
             continue;
         }
