@@ -30,7 +30,7 @@ protected:
     CONTORA_DECLARE_MESSAGE_MAP()
 };
 CONTORA_BEGIN_MESSAGE_MAP(CPingWnd, CWnd)
-    CONTORA_ON_MESSAGE(kPing, OnPing)
+CONTORA_ON_MESSAGE(kPing, OnPing)
 CONTORA_END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
@@ -167,8 +167,8 @@ TEST_F(FwWaitCursorTest, CommandTargetsAndTheApplicationShareOneCount) {
 
 TEST_F(FwWaitCursorTest, MovingThePointerOverAFrameworkWindowKeepsTheWaitCursor) {
     CWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                             nullptr));
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, u"w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
     win::input::MoveMouse(wnd.m_hWnd, {10, 10});
     win::input::PumpUntilIdle();
     EXPECT_EQ(::GetCursor(), Arrow());  // the class cursor
