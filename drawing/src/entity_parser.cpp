@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "group_fields.h"
 
 namespace drawing::detail {
 namespace {
@@ -32,17 +33,28 @@ public:
     std::u16string Text() const { return m_ctx.text.Decode(Current().text); }
 
     // A count read from the file: it can never be more than the groups that are left.
-    bool Count(int& out, std::u16string_view what) {
-        out = Int();
-        if (m_ctx.in.Failed()) {
-            return false;
-        }
-        if (out < 0 || static_cast<size_t>(out) > Left()) {
+    bool CheckCount(int count, std::u16string_view what) {
+        if (count < 0 || static_cast<size_t>(count) > Left()) {
             m_ctx.in.Fail(Current().line, u"the count of " + std::u16string(what) + u" is " +
-                                              base::Utf8ToUtf16(std::to_string(out)) +
+                                              base::Utf8ToUtf16(std::to_string(count)) +
                                               u", more than the entity holds");
             return false;
         }
+        return true;
+    }
+    bool Count(int& out, std::u16string_view what) {
+        out = Int();
+        return !m_ctx.in.Failed() && CheckCount(out, what);
+    }
+    // Takes the count group when it has this code; out stays as it is when it has another.
+    bool TakeCount(int code, int& out, std::u16string_view what) {
+        if (Code() != code) {
+            return true;
+        }
+        if (!Count(out, what)) {
+            return false;
+        }
+        Advance();
         return true;
     }
 
@@ -106,6 +118,16 @@ Point3 TakePoint(Cursor& c, int index) {
         c.Advance();
     }
     return p;
+}
+
+// A point of a list (x, then y and z): its x group starts a new point, y and z belong to the
+// last one and are passed over before the first x.
+void TakeListAxis(Cursor& c, std::vector<Point3>& points) {
+    if (c.Code() / 10 == 1) {
+        points.push_back({c.Real(), 0, 0});
+    } else if (!points.empty()) {
+        SetAxis(points.back(), c.Code(), c.Real());
+    }
 }
 
 // Entity properties shared by every kind. False when the group is not one of them.
@@ -208,30 +230,14 @@ void ParseSplineGroups(Cursor& c, Spline& s, int code) {
             s.weights.push_back(c.Real());
             break;
         case 10:
-            s.control_points.push_back({c.Real(), 0, 0});
-            break;
         case 20:
-            if (!s.control_points.empty()) {
-                s.control_points.back().y = c.Real();
-            }
-            break;
         case 30:
-            if (!s.control_points.empty()) {
-                s.control_points.back().z = c.Real();
-            }
+            TakeListAxis(c, s.control_points);
             break;
         case 11:
-            s.fit_points.push_back({c.Real(), 0, 0});
-            break;
         case 21:
-            if (!s.fit_points.empty()) {
-                s.fit_points.back().y = c.Real();
-            }
-            break;
         case 31:
-            if (!s.fit_points.empty()) {
-                s.fit_points.back().z = c.Real();
-            }
+            TakeListAxis(c, s.fit_points);
             break;
         default:
             break;
@@ -257,16 +263,11 @@ bool ParseHatchEdge(Cursor& c, HatchEdge& edge, bool last_edge) {
             edge.end = TakePoint(c, 1);
             break;
         case HatchEdge::Type::Arc:
-            edge.center = TakePoint(c, 0);
-            c.TakeReal(40, edge.radius);
-            c.TakeReal(50, edge.start_angle);
-            c.TakeReal(51, edge.end_angle);
-            c.TakeInt(73, ccw);
-            edge.counter_clockwise = ccw != 0;
-            break;
         case HatchEdge::Type::Ellipse:
             edge.center = TakePoint(c, 0);
-            edge.major_axis = TakePoint(c, 1);
+            if (edge.type == HatchEdge::Type::Ellipse) {
+                edge.major_axis = TakePoint(c, 1);
+            }
             c.TakeReal(40, edge.radius);
             c.TakeReal(50, edge.start_angle);
             c.TakeReal(51, edge.end_angle);
@@ -280,27 +281,17 @@ bool ParseHatchEdge(Cursor& c, HatchEdge& edge, bool last_edge) {
             c.TakeInt(73, rational);
             c.TakeInt(74, periodic);
             s.flags = (rational ? 4 : 0) | (periodic ? 2 : 0);
-            if (c.Code() == 95 && !c.Count(knots, u"knots")) {
+            if (!c.TakeCount(95, knots, u"knots") ||
+                !c.TakeCount(96, controls, u"control points")) {
                 return false;
-            }
-            if (c.Code() == 95) {
-                c.Advance();
-            }
-            if (c.Code() == 96 && !c.Count(controls, u"control points")) {
-                return false;
-            }
-            if (c.Code() == 96) {
-                c.Advance();
             }
             while (!c.AtEnd() &&
                    (c.Code() == 40 || c.Code() == 10 || c.Code() == 20 || c.Code() == 42)) {
                 int code = c.Code();
                 if (code == 40) {
                     s.knots.push_back(c.Real());
-                } else if (code == 10) {
-                    s.control_points.push_back({c.Real(), 0, 0});
-                } else if (code == 20 && !s.control_points.empty()) {
-                    s.control_points.back().y = c.Real();
+                } else if (code == 10 || code == 20) {
+                    TakeListAxis(c, s.control_points);
                 } else if (code == 42) {
                     s.weights.push_back(c.Real());
                 }
@@ -318,11 +309,7 @@ bool ParseHatchEdge(Cursor& c, HatchEdge& edge, bool last_edge) {
                 if (code_after == 11 || code_after == 97 || (!last_edge && code_after == 12)) {
                     c.Advance();
                     while (!c.AtEnd() && (c.Code() == 11 || c.Code() == 21)) {
-                        if (c.Code() == 11) {
-                            s.fit_points.push_back({c.Real(), 0, 0});
-                        } else if (!s.fit_points.empty()) {
-                            s.fit_points.back().y = c.Real();
-                        }
+                        TakeListAxis(c, s.fit_points);
                         c.Advance();
                     }
                     TakePoint(c, 2);
@@ -343,11 +330,8 @@ bool ParseHatchPath(Cursor& c, HatchPath& path) {
         c.TakeInt(72, has_bulge);
         c.TakeInt(73, closed);
         path.closed = closed != 0;
-        if (c.Code() == 93) {
-            if (!c.Count(count, u"hatch vertices")) {
-                return false;
-            }
-            c.Advance();
+        if (!c.TakeCount(93, count, u"hatch vertices")) {
+            return false;
         }
         for (int i = 0; i < count && !c.AtEnd() && c.Code() == 10; ++i) {
             Vertex v;
@@ -357,11 +341,8 @@ bool ParseHatchPath(Cursor& c, HatchPath& path) {
         }
     } else {
         int count = 0;
-        if (c.Code() == 93) {
-            if (!c.Count(count, u"hatch edges")) {
-                return false;
-            }
-            c.Advance();
+        if (!c.TakeCount(93, count, u"hatch edges")) {
+            return false;
         }
         for (int i = 0; i < count && !c.AtEnd() && c.Code() == 72; ++i) {
             HatchEdge edge;
@@ -405,11 +386,8 @@ bool ParseHatch(Cursor& c, Entity& e, bool& paper_space) {
         c.Advance();
     }
     int paths = 0;
-    if (c.Code() == 91) {
-        if (!c.Count(paths, u"boundary paths")) {
-            return false;
-        }
-        c.Advance();
+    if (!c.TakeCount(91, paths, u"boundary paths")) {
+        return false;
     }
     for (int i = 0; i < paths && !c.AtEnd() && c.Code() == 92; ++i) {
         HatchPath path;
@@ -434,10 +412,9 @@ bool ParseHatch(Cursor& c, Entity& e, bool& paper_space) {
                 break;
             case 78: {
                 int lines = 0;
-                if (!c.Count(lines, u"pattern lines")) {
+                if (!c.TakeCount(78, lines, u"pattern lines")) {
                     return false;
                 }
-                c.Advance();
                 for (int i = 0; i < lines && c.Code() == 53; ++i) {
                     HatchPatternLine line;
                     c.TakeReal(53, line.angle);
@@ -446,11 +423,8 @@ bool ParseHatch(Cursor& c, Entity& e, bool& paper_space) {
                     c.TakeReal(45, line.offset.x);
                     c.TakeReal(46, line.offset.y);
                     int dashes = 0;
-                    if (c.Code() == 79) {
-                        if (!c.Count(dashes, u"pattern dashes")) {
-                            return false;
-                        }
-                        c.Advance();
+                    if (!c.TakeCount(79, dashes, u"pattern dashes")) {
+                        return false;
                     }
                     for (int k = 0; k < dashes && c.Code() == 49; ++k) {
                         line.dashes.push_back(c.Real());
@@ -470,109 +444,67 @@ bool ParseHatch(Cursor& c, Entity& e, bool& paper_space) {
     return !c.Ctx().in.Failed();
 }
 
-bool CheckCount(Cursor& c, int count, std::u16string_view what) {
-    if (count < 0 || static_cast<size_t>(count) > c.Left()) {
-        c.Ctx().in.Fail(c.Current().line, u"the count of " + std::u16string(what) + u" is " +
-                                              base::Utf8ToUtf16(std::to_string(count)) +
-                                              u", more than the entity holds");
-        return false;
-    }
-    return true;
-}
+constexpr GroupField<Text> kTextFields[] = {
+    {1, &Text::text},      {7, &Text::style},    {40, &Text::height}, {41, &Text::width_factor},
+    {50, &Text::rotation}, {51, &Text::oblique}, {72, &Text::halign},
+};
 
-void TextGroup(Cursor& c, Text& t, int code, bool attribute) {
+// Stores a group of TEXT, ATTDEF or ATTRIB; false when the code is not one of theirs.
+bool TextGroup(Cursor& c, Text& t, int code, bool attribute) {
+    if (StoreField(kTextFields, code, t, c)) {
+        return true;
+    }
     switch (code) {
-        case 1:
-            t.text = c.Text();
-            break;
+        case 10:
+        case 20:
+        case 30:
+            SetAxis(t.insert, code, c.Real());
+            return true;
+        case 11:
+            t.has_align = true;
+            [[fallthrough]];
+        case 21:
+        case 31:
+            SetAxis(t.align, code, c.Real());
+            return true;
         case 2:
             if (attribute) {
                 t.tag = c.Text();
             }
-            break;
-        case 7:
-            t.style = c.Text();
-            break;
-        case 10:
-            t.insert.x = c.Real();
-            break;
-        case 20:
-            t.insert.y = c.Real();
-            break;
-        case 30:
-            t.insert.z = c.Real();
-            break;
-        case 11:
-            t.align.x = c.Real();
-            t.has_align = true;
-            break;
-        case 21:
-            t.align.y = c.Real();
-            break;
-        case 31:
-            t.align.z = c.Real();
-            break;
-        case 40:
-            t.height = c.Real();
-            break;
-        case 41:
-            t.width_factor = c.Real();
-            break;
-        case 50:
-            t.rotation = c.Real();
-            break;
-        case 51:
-            t.oblique = c.Real();
-            break;
+            return attribute;
         case 70:
             if (attribute) {
                 t.attribute_flags = c.Int();
             }
-            break;
-        case 72:
-            t.halign = c.Int();
-            break;
-        case 73:
-            if (!attribute) {
-                t.valign = c.Int();
-            }
-            break;
-        case 74:
-            if (attribute) {
-                t.valign = c.Int();
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-bool IsTextCode(int code, bool attribute) {
-    switch (code) {
-        case 1:
-        case 7:
-        case 10:
-        case 20:
-        case 30:
-        case 11:
-        case 21:
-        case 31:
-        case 40:
-        case 41:
-        case 50:
-        case 51:
-        case 72:
-            return true;
-        case 2:
-        case 70:
-        case 74:
             return attribute;
         case 73:
-            return !attribute;
+        case 74:
+            // The vertical alignment is 73 in TEXT and 74 in attributes.
+            if (attribute == (code == 74)) {
+                t.valign = c.Int();
+                return true;
+            }
+            return false;
         default:
             return false;
     }
 }
+
+constexpr GroupField<Arc> kArcFields[] = {
+    {40, &Arc::radius}, {50, &Arc::start_angle}, {51, &Arc::end_angle}};
+constexpr GroupField<Ellipse> kEllipseFields[] = {
+    {40, &Ellipse::ratio}, {41, &Ellipse::start_param}, {42, &Ellipse::end_param}};
+constexpr GroupField<MText> kMTextFields[] = {{7, &MText::style},     {40, &MText::height},
+                                              {41, &MText::width},    {44, &MText::line_spacing},
+                                              {50, &MText::rotation}, {71, &MText::attachment}};
+constexpr GroupField<Insert> kInsertFields[] = {
+    {2, &Insert::block}, {50, &Insert::rotation},       {70, &Insert::columns},
+    {71, &Insert::rows}, {44, &Insert::column_spacing}, {45, &Insert::row_spacing}};
+constexpr GroupField<Dimension> kDimensionFields[] = {
+    {1, &Dimension::text},  {2, &Dimension::block},        {3, &Dimension::style},
+    {70, &Dimension::type}, {42, &Dimension::measurement}, {50, &Dimension::angle}};
+constexpr GroupField<Vertex> kVertexFields[] = {
+    {40, &Vertex::start_width}, {41, &Vertex::end_width}, {42, &Vertex::bulge}};
 
 }  // namespace
 
@@ -603,16 +535,9 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         ok = ParseGroups(c, e, paper_space, [&](int code) {
             if (IsPointCode(code, 0)) {
                 SetAxis(a.center, code, c.Real());
-            } else if (code == 40) {
-                a.radius = c.Real();
-            } else if (code == 50) {
-                a.start_angle = c.Real();
-            } else if (code == 51) {
-                a.end_angle = c.Real();
-            } else {
-                return false;
+                return true;
             }
-            return true;
+            return StoreField(kArcFields, code, a, c);
         });
         if (arc) {
             e.data = a;
@@ -627,14 +552,8 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
                 SetAxis(el.center, code, c.Real());
             } else if (IsPointCode(code, 1)) {
                 SetAxis(el.major_axis, code, c.Real());
-            } else if (code == 40) {
-                el.ratio = c.Real();
-            } else if (code == 41) {
-                el.start_param = c.Real();
-            } else if (code == 42) {
-                el.end_param = c.Real();
             } else {
-                return false;
+                return StoreField(kEllipseFields, code, el, c);
             }
             return true;
         });
@@ -647,7 +566,7 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
             switch (code) {
                 case 90:
                     count = c.Int();
-                    CheckCount(c, count, u"vertices");
+                    c.CheckCount(count, u"vertices");
                     return true;
                 case 70:
                     p.flags = c.Int();
@@ -717,10 +636,9 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         Spline s;
         ok = ParseGroups(c, e, paper_space, [&](int code) {
             if (code == 72 || code == 73 || code == 74) {
-                CheckCount(c, c.Int(),
-                           code == 72   ? u"knots"
-                           : code == 73 ? u"control points"
-                                        : u"fit points");
+                c.CheckCount(c.Int(), code == 72   ? u"knots"
+                                      : code == 73 ? u"control points"
+                                                   : u"fit points");
                 return true;
             }
             if (code == 70 || code == 71 || code == 40 || code == 41 || IsPointCode(code, 0) ||
@@ -782,11 +700,8 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         e.kind = attdef ? EntityKind::AttributeDefinition : EntityKind::Text;
         Text t;
         ok = ParseGroups(c, e, paper_space, [&](int code) {
-            if (!IsTextCode(code, attdef)) {
-                return code == 3 || code == 73 || code == 71 || code == 280;
-            }
-            TextGroup(c, t, code, attdef);
-            return true;
+            return TextGroup(c, t, code, attdef) || code == 3 || code == 73 || code == 71 ||
+                   code == 280;
         });
         e.data = std::move(t);
     } else if (type == "MTEXT") {
@@ -801,25 +716,10 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
                 case 3:
                     chunks += c.Text();
                     return true;
-                case 7:
-                    m.style = c.Text();
-                    return true;
-                case 40:
-                    m.height = c.Real();
-                    return true;
-                case 41:
-                    m.width = c.Real();
-                    return true;
-                case 44:
-                    m.line_spacing = c.Real();
-                    return true;
-                case 50:
-                    m.rotation = c.Real();
-                    return true;
-                case 71:
-                    m.attachment = c.Int();
-                    return true;
                 default:
+                    if (StoreField(kMTextFields, code, m, c)) {
+                        return true;
+                    }
                     if (IsPointCode(code, 0)) {
                         SetAxis(m.insert, code, c.Real());
                         return true;
@@ -841,9 +741,6 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         Insert ins;
         ok = ParseGroups(c, e, paper_space, [&](int code) {
             switch (code) {
-                case 2:
-                    ins.block = c.Text();
-                    return true;
                 case 41:
                     ins.scale.x = c.Real();
                     return true;
@@ -853,24 +750,12 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
                 case 43:
                     ins.scale.z = c.Real();
                     return true;
-                case 50:
-                    ins.rotation = c.Real();
-                    return true;
-                case 70:
-                    ins.columns = c.Int();
-                    return true;
-                case 71:
-                    ins.rows = c.Int();
-                    return true;
-                case 44:
-                    ins.column_spacing = c.Real();
-                    return true;
-                case 45:
-                    ins.row_spacing = c.Real();
-                    return true;
                 case 66:
                     return true;
                 default:
+                    if (StoreField(kInsertFields, code, ins, c)) {
+                        return true;
+                    }
                     if (IsPointCode(code, 0)) {
                         SetAxis(ins.insert, code, c.Real());
                         return true;
@@ -883,27 +768,8 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         e.kind = EntityKind::Dimension;
         Dimension d;
         ok = ParseGroups(c, e, paper_space, [&](int code) {
-            switch (code) {
-                case 1:
-                    d.text = c.Text();
-                    return true;
-                case 2:
-                    d.block = c.Text();
-                    return true;
-                case 3:
-                    d.style = c.Text();
-                    return true;
-                case 70:
-                    d.type = c.Int();
-                    return true;
-                case 42:
-                    d.measurement = c.Real();
-                    return true;
-                case 50:
-                    d.angle = c.Real();
-                    return true;
-                default:
-                    break;
+            if (StoreField(kDimensionFields, code, d, c)) {
+                return true;
             }
             Point3* points[] = {&d.definition,  &d.text_midpoint, nullptr,
                                 &d.first_point, &d.second_point,  &d.arc_point};
@@ -935,26 +801,16 @@ bool ParseVertex(const std::vector<Group>& groups, ParseContext& ctx, Vertex& ve
     Entity ignored;
     bool paper_space = false;
     return ParseGroups(c, ignored, paper_space, [&](int code) {
-        switch (code) {
-            case 40:
-                vertex.start_width = c.Real();
-                return true;
-            case 41:
-                vertex.end_width = c.Real();
-                return true;
-            case 42:
-                vertex.bulge = c.Real();
-                return true;
-            case 70:
-                flags = c.Int();
-                return true;
-            default:
-                if (IsPointCode(code, 0)) {
-                    SetAxis(vertex.point, code, c.Real());
-                    return true;
-                }
-                return code == 71 || code == 72 || code == 73 || code == 74 || code == 50;
+        if (code == 70) {
+            flags = c.Int();
+            return true;
         }
+        if (IsPointCode(code, 0)) {
+            SetAxis(vertex.point, code, c.Real());
+            return true;
+        }
+        return StoreField(kVertexFields, code, vertex, c) || code == 71 || code == 72 ||
+               code == 73 || code == 74 || code == 50;
     });
 }
 
@@ -962,13 +818,8 @@ bool ParseAttribute(const std::vector<Group>& groups, ParseContext& ctx, Text& t
     Cursor c(groups, ctx);
     Entity ignored;
     bool paper_space = false;
-    return ParseGroups(c, ignored, paper_space, [&](int code) {
-        if (!IsTextCode(code, true)) {
-            return false;
-        }
-        TextGroup(c, text, code, true);
-        return true;
-    });
+    return ParseGroups(c, ignored, paper_space,
+                       [&](int code) { return TextGroup(c, text, code, true); });
 }
 
 }  // namespace drawing::detail
