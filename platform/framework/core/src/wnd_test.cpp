@@ -10,6 +10,8 @@
 #include "framework/button.h"
 #include "framework/wnd.h"
 #include "test_support.h"
+#include "win/load_image.h"
+#include "win/sys_color.h"
 
 namespace framework::testing {
 namespace {
@@ -382,6 +384,90 @@ TEST_F(FwHandleMapTest, AWindowThatTakesTheMessageEndsTheWalkAndTheDispatch) {
     }
     EXPECT_EQ(Log(), (std::vector<std::string>{"leaf", "middle"}));
     EXPECT_EQ(leaf.keys, 0);
+}
+
+}  // namespace
+}  // namespace framework::testing
+
+namespace framework::testing {
+namespace {
+
+class CStyledWnd : public CWnd {
+public:
+    int double_clicks = 0;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_HAND),
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        cs.style |= WS_CLIPCHILDREN;
+        return TRUE;
+    }
+    void OnLButtonDblClk(UINT, CPoint) { ++double_clicks; }
+    CONTORA_DECLARE_MESSAGE_MAP()
+};
+CONTORA_BEGIN_MESSAGE_MAP(CStyledWnd, CWnd)
+CONTORA_ON_WM_LBUTTONDBLCLK()
+CONTORA_END_MESSAGE_MAP()
+
+TEST_F(FwHandleMapTest, PreCreateWindowPicksARegisteredClassAndStyles) {
+    LPCWSTR first = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_HAND),
+                                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    LPCWSTR again = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_HAND),
+                                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    EXPECT_EQ(first, again);  // one class, one name
+    EXPECT_NE(std::u16string(first), std::u16string(AfxRegisterWndClass(0)));
+
+    CStyledWnd wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, u"styled", WS_POPUP | WS_VISIBLE, 0, 0, 80, 60, nullptr, nullptr));
+    EXPECT_NE(wnd.GetStyle() & WS_CLIPCHILDREN, 0u);
+    WCHAR name[128];
+    GetClassNameW(wnd.m_hWnd, name, 128);
+    EXPECT_EQ(std::u16string(name), std::u16string(first));
+    EXPECT_EQ(GetClassLongPtrW(wnd.m_hWnd, GCL_STYLE) & CS_DBLCLKS, CS_DBLCLKS);
+    win::input::DoubleClick(wnd.m_hWnd, {10, 10});
+    win::input::PumpUntilIdle();
+    EXPECT_EQ(wnd.double_clicks, 1);
+}
+
+TEST_F(FwHandleMapTest, StylesAndTheTreeAsMembers) {
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"top", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+    CWnd middle;
+    ASSERT_TRUE(middle.Create(nullptr, u"m", WS_VISIBLE, CRect(10, 10, 200, 150), &top, 11));
+    CWnd leaf;
+    ASSERT_TRUE(leaf.Create(nullptr, u"l", WS_VISIBLE, CRect(5, 5, 50, 50), &middle, 12));
+    EXPECT_EQ(leaf.GetParent(), &middle);
+    EXPECT_EQ(leaf.GetTopLevelParent(), &top);
+    EXPECT_EQ(top.GetDescendantWindow(12), &leaf);
+    EXPECT_EQ(top.GetDlgItem(12), nullptr);  // not a child of top
+    EXPECT_TRUE(top.IsChild(&leaf));
+    EXPECT_EQ(leaf.GetDlgCtrlID(), 12);
+    EXPECT_EQ(leaf.GetParentFrame(), nullptr);  // no frame above
+
+    EXPECT_TRUE(leaf.ModifyStyle(0, WS_BORDER));
+    EXPECT_FALSE(leaf.ModifyStyle(0, WS_BORDER));  // nothing changed
+    EXPECT_NE(leaf.GetStyle() & WS_BORDER, 0u);
+    EXPECT_TRUE(leaf.ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED));
+    EXPECT_NE(leaf.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+
+    CRect rect(0, 0, 10, 10);
+    leaf.ClientToScreen(&rect);
+    CRect window;
+    leaf.GetWindowRect(&window);
+    EXPECT_GE(rect.left, window.left);
+    leaf.ScreenToClient(&rect);
+    EXPECT_EQ(rect, CRect(0, 0, 10, 10));
+
+    top.ShowWindow(SW_SHOW);
+    middle.CenterWindow();
+    CRect placed;
+    middle.GetWindowRect(&placed);
+    top.ScreenToClient(&placed);
+    CRect client;
+    top.GetClientRect(&client);
+    EXPECT_EQ(placed.CenterPoint().x, client.CenterPoint().x);
 }
 
 }  // namespace
