@@ -14,6 +14,7 @@
 
 #include "base/text.h"
 #include "entity_parser.h"
+#include "group_fields.h"
 #include "group_reader.h"
 #include "text_codec.h"
 
@@ -63,6 +64,36 @@ struct LayoutObject {
 };
 
 using DictionaryEntries = std::vector<std::pair<std::u16string, uint64_t>>;
+
+constexpr GroupField<Layer> kLayerFields[] = {
+    {2, &Layer::name}, {6, &Layer::linetype}, {370, &Layer::lineweight}};
+constexpr GroupField<Linetype> kLinetypeFields[] = {
+    {2, &Linetype::name}, {3, &Linetype::description}, {40, &Linetype::pattern_length}};
+constexpr GroupField<TextStyle> kTextStyleFields[] = {
+    {2, &TextStyle::name},    {3, &TextStyle::font},          {4, &TextStyle::big_font},
+    {40, &TextStyle::height}, {41, &TextStyle::width_factor}, {50, &TextStyle::oblique},
+    {70, &TextStyle::flags}};
+constexpr GroupField<DimStyle> kDimStyleFields[] = {{2, &DimStyle::name},
+                                                    {40, &DimStyle::scale},
+                                                    {41, &DimStyle::arrow_size},
+                                                    {140, &DimStyle::text_height},
+                                                    {44, &DimStyle::extension_extend},
+                                                    {42, &DimStyle::extension_offset},
+                                                    {147, &DimStyle::text_gap},
+                                                    {271, &DimStyle::decimals}};
+constexpr GroupField<BlockRecord> kBlockRecordFields[] = {{2, &BlockRecord::name},
+                                                          {70, &BlockRecord::insunits}};
+constexpr GroupField<Block> kBlockFields[] = {{2, &Block::name},
+                                              {1, &Block::xref_path},
+                                              {4, &Block::description},
+                                              {8, &Block::layer},
+                                              {70, &Block::flags}};
+// The DWGPROPS XRECORD after its cookie; 300-309 hold the custom properties.
+constexpr GroupField<DrawingProperties> kPropertyFields[] = {
+    {2, &DrawingProperties::title},    {3, &DrawingProperties::subject},
+    {4, &DrawingProperties::author},   {6, &DrawingProperties::comments},
+    {7, &DrawingProperties::keywords}, {8, &DrawingProperties::last_saved_by},
+    {9, &DrawingProperties::revision}, {1, &DrawingProperties::hyperlink_base}};
 
 class Parser {
 public:
@@ -141,6 +172,11 @@ private:
             }
             m_groups.push_back(g);
         }
+        return Truncated(where);
+    }
+
+    // Records that the file ends inside `where`, unless an error came first; always false.
+    bool Truncated(std::u16string_view where) {
         if (!m_in.Failed()) {
             m_in.FailTruncated(where);
         }
@@ -159,6 +195,27 @@ private:
         return v;
     }
 
+    // The checked values of one group, for the tables of fields.
+    struct GroupValues {
+        Parser& parser;
+        const Group& group;
+        std::u16string Text() const { return parser.Text(group); }
+        double Real() { return parser.Real(group); }
+        int Int() { return parser.Int(group); }
+    };
+
+    // Stores the collected groups from `first` on by the table; `other` takes the rest.
+    template <class T, size_t N, class Other>
+    void StoreGroups(size_t first, const GroupField<T> (&table)[N], T& target, Other&& other) {
+        for (size_t i = first; i < m_groups.size(); ++i) {
+            const Group& g = m_groups[i];
+            GroupValues values{*this, g};
+            if (!StoreField(table, g.code, target, values)) {
+                other(g);
+            }
+        }
+    }
+
     bool SkipSection(std::string_view name) {
         std::u16string where = u"section " + Widen(name);
         Group g;
@@ -170,10 +227,7 @@ private:
                 break;
             }
         }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(where);
-        }
-        return false;
+        return Truncated(where);
     }
 
     // ---- HEADER ----
@@ -234,14 +288,13 @@ private:
                 return false;
             }
         }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(u"section HEADER");
-        }
-        return false;
+        return Truncated(u"section HEADER");
     }
 
     // ---- TABLES ----
-    bool ReadTables() {
+    // The TABLE or BLOCK items of a section, each read by read_item, up to its ENDSEC.
+    template <class ReadItem>
+    bool ReadItems(std::string_view item, std::u16string_view section, ReadItem&& read_item) {
         Group g;
         while (m_in.Next(g)) {
             if (g.code == 999) {
@@ -251,18 +304,19 @@ private:
             if (g.code == 0 && word == "ENDSEC") {
                 return true;
             }
-            if (g.code != 0 || word != "TABLE") {
-                m_in.Fail(g.line, u"expected TABLE, found '" + Widen(word) + u"'");
+            if (g.code != 0 || word != item) {
+                m_in.Fail(g.line, u"expected " + Widen(item) + u", found '" + Widen(word) + u"'");
                 return false;
             }
-            if (!ReadTable()) {
+            if (!read_item(g)) {
                 return false;
             }
         }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(u"section TABLES");
-        }
-        return false;
+        return Truncated(section);
+    }
+
+    bool ReadTables() {
+        return ReadItems("TABLE", u"section TABLES", [&](const Group&) { return ReadTable(); });
     }
 
     bool ReadTable() {
@@ -302,32 +356,19 @@ private:
                 return false;
             }
         }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(where);
-        }
-        return false;
+        return Truncated(where);
     }
 
     void ReadLayer() {
         Layer layer;
         int color = 7;
-        for (size_t i = 1; i < m_groups.size(); ++i) {
-            const Group& g = m_groups[i];
+        StoreGroups(1, kLayerFields, layer, [&](const Group& g) {
             switch (g.code) {
-                case 2:
-                    layer.name = Text(g);
-                    break;
                 case 62:
                     color = Int(g);
                     break;
                 case 420:
                     layer.color.rgb = static_cast<uint32_t>(Int(g)) & 0xFFFFFF;
-                    break;
-                case 6:
-                    layer.linetype = Text(g);
-                    break;
-                case 370:
-                    layer.lineweight = Int(g);
                     break;
                 case 290:
                     layer.plot = Int(g) != 0;
@@ -341,7 +382,7 @@ private:
                 default:
                     break;
             }
-        }
+        });
         layer.on = color >= 0;
         layer.color.index = color < 0 ? -color : color;
         m_dwg.layers.push_back(std::move(layer));
@@ -349,62 +390,22 @@ private:
 
     void ReadLinetype() {
         Linetype lt;
-        for (size_t i = 1; i < m_groups.size(); ++i) {
-            const Group& g = m_groups[i];
-            switch (g.code) {
-                case 2:
-                    lt.name = Text(g);
-                    break;
-                case 3:
-                    lt.description = Text(g);
-                    break;
-                case 40:
-                    lt.pattern_length = Real(g);
-                    break;
-                case 49:
-                    lt.pattern.push_back(Real(g));
-                    break;
-                default:
-                    break;
+        StoreGroups(1, kLinetypeFields, lt, [&](const Group& g) {
+            if (g.code == 49) {
+                lt.pattern.push_back(Real(g));
             }
-        }
+        });
         m_dwg.linetypes.push_back(std::move(lt));
     }
 
     void ReadStyle() {
         TextStyle st;
         uint64_t handle = 0;
-        for (size_t i = 1; i < m_groups.size(); ++i) {
-            const Group& g = m_groups[i];
-            switch (g.code) {
-                case 2:
-                    st.name = Text(g);
-                    break;
-                case 3:
-                    st.font = Text(g);
-                    break;
-                case 4:
-                    st.big_font = Text(g);
-                    break;
-                case 5:
-                    handle = ParseHandle(g.text);
-                    break;
-                case 40:
-                    st.height = Real(g);
-                    break;
-                case 41:
-                    st.width_factor = Real(g);
-                    break;
-                case 50:
-                    st.oblique = Real(g);
-                    break;
-                case 70:
-                    st.flags = Int(g);
-                    break;
-                default:
-                    break;
+        StoreGroups(1, kTextStyleFields, st, [&](const Group& g) {
+            if (g.code == 5) {
+                handle = ParseHandle(g.text);
             }
-        }
+        });
         if (handle) {
             m_style_by_handle[handle] = st.name;
         }
@@ -414,40 +415,11 @@ private:
     void ReadDimStyle() {
         DimStyle ds;
         uint64_t text_style = 0;
-        for (size_t i = 1; i < m_groups.size(); ++i) {
-            const Group& g = m_groups[i];
-            switch (g.code) {
-                case 2:
-                    ds.name = Text(g);
-                    break;
-                case 40:
-                    ds.scale = Real(g);
-                    break;
-                case 41:
-                    ds.arrow_size = Real(g);
-                    break;
-                case 140:
-                    ds.text_height = Real(g);
-                    break;
-                case 44:
-                    ds.extension_extend = Real(g);
-                    break;
-                case 42:
-                    ds.extension_offset = Real(g);
-                    break;
-                case 147:
-                    ds.text_gap = Real(g);
-                    break;
-                case 271:
-                    ds.decimals = Int(g);
-                    break;
-                case 340:
-                    text_style = ParseHandle(g.text);
-                    break;
-                default:
-                    break;
+        StoreGroups(1, kDimStyleFields, ds, [&](const Group& g) {
+            if (g.code == 340) {
+                text_style = ParseHandle(g.text);
             }
-        }
+        });
         if (text_style) {
             m_dimstyle_text_style.emplace_back(m_dwg.dim_styles.size(), text_style);
         }
@@ -457,25 +429,13 @@ private:
     void ReadBlockRecord() {
         BlockRecord br;
         uint64_t handle = 0, layout = 0;
-        for (size_t i = 1; i < m_groups.size(); ++i) {
-            const Group& g = m_groups[i];
-            switch (g.code) {
-                case 2:
-                    br.name = Text(g);
-                    break;
-                case 5:
-                    handle = ParseHandle(g.text);
-                    break;
-                case 340:
-                    layout = ParseHandle(g.text);
-                    break;
-                case 70:
-                    br.insunits = Int(g);
-                    break;
-                default:
-                    break;
+        StoreGroups(1, kBlockRecordFields, br, [&](const Group& g) {
+            if (g.code == 5) {
+                handle = ParseHandle(g.text);
+            } else if (g.code == 340) {
+                layout = ParseHandle(g.text);
             }
-        }
+        });
         if (handle) {
             m_block_record_by_handle[handle] = br.name;
         }
@@ -487,27 +447,7 @@ private:
 
     // ---- BLOCKS and ENTITIES ----
     bool ReadBlocks() {
-        Group g;
-        while (m_in.Next(g)) {
-            if (g.code == 999) {
-                continue;
-            }
-            std::string_view word = Keyword(g.text);
-            if (g.code == 0 && word == "ENDSEC") {
-                return true;
-            }
-            if (g.code != 0 || word != "BLOCK") {
-                m_in.Fail(g.line, u"expected BLOCK, found '" + Widen(word) + u"'");
-                return false;
-            }
-            if (!ReadBlock(g)) {
-                return false;
-            }
-        }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(u"section BLOCKS");
-        }
-        return false;
+        return ReadItems("BLOCK", u"section BLOCKS", [&](const Group& g) { return ReadBlock(g); });
     }
 
     bool ReadBlock(const Group& start) {
@@ -516,41 +456,14 @@ private:
         }
         Block block;
         std::u16string second_name;
-        std::string subclass;
-        for (size_t i = 1; i < m_groups.size(); ++i) {
-            const Group& g = m_groups[i];
-            switch (g.code) {
-                case 2:
-                    block.name = Text(g);
-                    break;
-                case 3:
-                    second_name = Text(g);
-                    break;
-                case 1:
-                    block.xref_path = Text(g);
-                    break;
-                case 4:
-                    block.description = Text(g);
-                    break;
-                case 8:
-                    block.layer = Text(g);
-                    break;
-                case 70:
-                    block.flags = Int(g);
-                    break;
-                case 10:
-                    block.base.x = Real(g);
-                    break;
-                case 20:
-                    block.base.y = Real(g);
-                    break;
-                case 30:
-                    block.base.z = Real(g);
-                    break;
-                default:
-                    break;
+        StoreGroups(1, kBlockFields, block, [&](const Group& g) {
+            if (g.code == 3) {
+                second_name = Text(g);
+            } else if (g.code == 10 || g.code == 20 || g.code == 30) {
+                double v = Real(g);
+                (g.code == 10 ? block.base.x : g.code == 20 ? block.base.y : block.base.z) = v;
             }
-        }
+        });
         if (block.name.empty()) {
             block.name = second_name;
         }
@@ -578,10 +491,7 @@ private:
                 return false;
             }
         }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(where);
-        }
-        return false;
+        return Truncated(where);
     }
 
     size_t EnsureBlock(std::u16string_view name) {
@@ -616,10 +526,7 @@ private:
                 return false;
             }
         }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(u"section ENTITIES");
-        }
-        return false;
+        return Truncated(u"section ENTITIES");
     }
 
     bool ReadEntity(const Group& start, std::vector<Entity>& model, std::vector<Entity>& paper,
@@ -628,10 +535,7 @@ private:
             if (m_in.SkipToNextZero()) {
                 return true;
             }
-            if (!m_in.Failed()) {
-                m_in.FailTruncated(where);
-            }
-            return false;
+            return Truncated(where);
         }
         if (!Collect(start, where)) {
             return false;
@@ -708,10 +612,7 @@ private:
                 return false;
             }
         }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(u"section OBJECTS");
-        }
-        return false;
+        return Truncated(u"section OBJECTS");
     }
 
     uint64_t ObjectHandle() const {
@@ -788,44 +689,15 @@ private:
             return;
         }
         DrawingProperties& p = m_dwg.properties;
-        for (++i; i < m_groups.size(); ++i) {
-            const Group& g = m_groups[i];
-            switch (g.code) {
-                case 2:
-                    p.title = Text(g);
-                    break;
-                case 3:
-                    p.subject = Text(g);
-                    break;
-                case 4:
-                    p.author = Text(g);
-                    break;
-                case 6:
-                    p.comments = Text(g);
-                    break;
-                case 7:
-                    p.keywords = Text(g);
-                    break;
-                case 8:
-                    p.last_saved_by = Text(g);
-                    break;
-                case 9:
-                    p.revision = Text(g);
-                    break;
-                case 1:
-                    p.hyperlink_base = Text(g);
-                    break;
-                default:
-                    if (g.code >= 300 && g.code <= 309) {
-                        std::u16string entry = Text(g);
-                        size_t eq = entry.find(u'=');
-                        if (eq != std::u16string::npos && eq > 0) {
-                            p.custom.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
-                        }
-                    }
-                    break;
+        StoreGroups(i + 1, kPropertyFields, p, [&](const Group& g) {
+            if (g.code >= 300 && g.code <= 309) {
+                std::u16string entry = Text(g);
+                size_t eq = entry.find(u'=');
+                if (eq != std::u16string::npos && eq > 0) {
+                    p.custom.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+                }
             }
-        }
+        });
     }
 
     // ---- THUMBNAILIMAGE ----
@@ -862,10 +734,7 @@ private:
                 data.push_back(static_cast<uint8_t>(hi * 16 + lo));
             }
         }
-        if (!m_in.Failed()) {
-            m_in.FailTruncated(u"section THUMBNAILIMAGE");
-        }
-        return false;
+        return Truncated(u"section THUMBNAILIMAGE");
     }
 
     // ---- handles to names ----
