@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/common_notify.h"
 #include "controls/tab_control.h"
 #include "controls/tree_view.h"
-#include "notify_codes.h"
 #include "win/testing.h"
 #include "win/user.h"
 

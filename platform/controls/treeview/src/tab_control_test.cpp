@@ -10,8 +10,6 @@
 namespace controls::testing {
 namespace {
 
-using namespace controls::notify;
-
 class TabTest : public ControlTest {
 protected:
     static constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | TCS_TABS | TCS_SINGLELINE;

@@ -16,9 +16,9 @@
 
 #include <algorithm>
 
+#include "controls/common_notify.h"
 #include "controls/dialog_codes.h"
 #include "controls/up_down.h"
-#include "notify_codes.h"
 
 namespace controls::tabs {
 namespace {
@@ -155,7 +155,7 @@ LRESULT TabStrip::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_NOTIFYFORMAT:
-            return notify::NFR_UNICODE;
+            return NFR_UNICODE;
         case WM_NCDESTROY:
             m_destroyed = true;
             SetWindowLongPtrW(m_hwnd, 0, 0);
@@ -432,9 +432,9 @@ LRESULT TabStrip::OnButtonUp(bool left) {
             return 0;
         }
         m_pressed = false;
-        return NotifySimple(notify::NM_CLICK);
+        return NotifySimple(NM_CLICK);
     }
-    return NotifySimple(notify::NM_RCLICK);
+    return NotifySimple(NM_RCLICK);
 }
 
 LRESULT TabStrip::OnMouseMove(POINT pt) {

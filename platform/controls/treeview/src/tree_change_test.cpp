@@ -10,8 +10,6 @@
 namespace controls::testing {
 namespace {
 
-using namespace controls::notify;
-
 class DeletionTest : public TreeViewTest {
 protected:
     void SetUp() override {

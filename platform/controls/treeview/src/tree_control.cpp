@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "controls/basic_controls.h"
+#include "controls/common_notify.h"
 #include "controls/dialog_codes.h"
 #include "controls/tooltip.h"
-#include "notify_codes.h"
 
 namespace controls::treeview {
 namespace {
@@ -189,7 +189,7 @@ LRESULT TreeControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_NOTIFYFORMAT:
-            return notify::NFR_UNICODE;
+            return NFR_UNICODE;
         case WM_CREATE:
             return OnCreate(reinterpret_cast<const CREATESTRUCTW*>(lp));
         case WM_DESTROY:
@@ -552,9 +552,9 @@ LRESULT TreeControl::OnCreate(const CREATESTRUCTW* create) {
     // when the tooltip class is not registered). No tools are added: the tips of cut labels
     // are not provided.
     if (!(static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE)) & TVS_NOTOOLTIPS)) {
-        m_own_tooltips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                         WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hwnd, nullptr,
-                                         create ? create->hInstance : nullptr, nullptr);
+        m_own_tooltips =
+            CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0,
+                            0, 0, m_hwnd, nullptr, create ? create->hInstance : nullptr, nullptr);
         m_tooltips = m_own_tooltips;
     }
     return 0;

@@ -7,8 +7,6 @@
 namespace controls::testing {
 namespace {
 
-using namespace controls::notify;
-
 // --- hit testing, item rectangles and ensure-visible
 
 class GeometryTest : public TreeViewTest {

@@ -35,7 +35,7 @@
 #include <cstdlib>
 
 #include "base/text.h"
-#include "notify_codes.h"
+#include "controls/common_notify.h"
 #include "tree_control.h"
 
 namespace controls::treeview {
@@ -66,7 +66,7 @@ LRESULT TreeControl::OnButtonDown(bool left, POINT pt) {
     auto style = static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE));
     bool on_item = item && OnItemParts(hit, style);
     if (left && !(on_item && !(style & TVS_DISABLEDRAGDROP))) {
-        if (NotifySimple(notify::NM_CLICK) == 0 && !m_destroyed) {
+        if (NotifySimple(NM_CLICK) == 0 && !m_destroyed) {
             if (item && (hit & TVHT_ONITEMBUTTON)) {
                 Expand(handle, TVE_TOGGLE, ExpandCause::kUser);
             } else if (on_item) {
@@ -101,7 +101,7 @@ LRESULT TreeControl::OnButtonUp(bool left, POINT pt) {
     }
     if (left) {
         auto style = static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE));
-        if (NotifySimple(notify::NM_CLICK) == 0 && !m_destroyed && m_items.FromHandle(press.item)) {
+        if (NotifySimple(NM_CLICK) == 0 && !m_destroyed && m_items.FromHandle(press.item)) {
             HTREEITEM previous = m_items.HandleOf(m_selected);
             if (SelectCaret(press.item, TVC_BYMOUSE) && !m_destroyed &&
                 (style & TVS_SINGLEEXPAND)) {
@@ -114,7 +114,7 @@ LRESULT TreeControl::OnButtonUp(bool left, POINT pt) {
         return 0;
     }
     SetFocus(m_hwnd);
-    if (!m_destroyed && NotifySimple(notify::NM_RCLICK) == 0 && !m_destroyed) {
+    if (!m_destroyed && NotifySimple(NM_RCLICK) == 0 && !m_destroyed) {
         POINT screen = pt;
         ClientToScreen(m_hwnd, &screen);
         SendMessageW(m_hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hwnd),
@@ -144,13 +144,13 @@ void TreeControl::SingleExpand(HTREEITEM previous, HTREEITEM current) {
 
 LRESULT TreeControl::OnDoubleClick(bool left, POINT pt) {
     if (!left) {
-        NotifySimple(notify::NM_RDBLCLK);
+        NotifySimple(NM_RDBLCLK);
         return 0;
     }
     TreeItem* item = nullptr;
     UINT hit = HitTest(pt, &item);
     HTREEITEM handle = m_items.HandleOf(item);
-    if (NotifySimple(notify::NM_DBLCLK) != 0 || m_destroyed) {
+    if (NotifySimple(NM_DBLCLK) != 0 || m_destroyed) {
         return 0;
     }
     if (handle && (hit & (TVHT_ONITEMBUTTON | TVHT_ONITEMICON | TVHT_ONITEMLABEL))) {
@@ -231,7 +231,7 @@ LRESULT TreeControl::OnTimer(UINT_PTR id) {
 
 LRESULT TreeControl::OnFocus(bool gained) {
     InvalidateItem(m_selected);
-    NotifySimple(gained ? notify::NM_SETFOCUS : notify::NM_KILLFOCUS);
+    NotifySimple(gained ? NM_SETFOCUS : NM_KILLFOCUS);
     return 0;
 }
 
@@ -339,7 +339,7 @@ LRESULT TreeControl::OnKeyDown(UINT vkey) {
             }
             break;
         case VK_RETURN:
-            NotifySimple(notify::NM_RETURN);
+            NotifySimple(NM_RETURN);
             break;
         default:
             break;

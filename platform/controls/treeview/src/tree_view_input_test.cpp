@@ -5,8 +5,6 @@
 namespace controls::testing {
 namespace {
 
-using namespace controls::notify;
-
 // A{A1, A2{A2a}}, B, C{C1}; nothing expanded.
 class TreeInputTest : public TreeTest {
 protected:

@@ -9,8 +9,6 @@
 namespace controls::testing {
 namespace {
 
-using namespace controls::notify;
-
 TEST_F(TreeViewTest, InsertsFirstLastSortedAndAfterAnItem) {
     HTREEITEM b = Insert(TVI_ROOT, u"bravo");
     Insert(TVI_ROOT, u"alpha", TVI_FIRST);

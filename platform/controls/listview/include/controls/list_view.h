@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/common_notify.h"
+#include "controls/text_callback.h"
 #include "win/messages.h"
 #include "win/types.h"
 
@@ -121,10 +122,8 @@ inline constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) {
     return i << 12;
 }
 
-// Text and image supplied by the parent through LVN_GETDISPINFOW.
-inline const LPWSTR LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<LONG_PTR>(-1));
-inline constexpr int I_IMAGECALLBACK = -1;
-inline constexpr int I_IMAGENONE = -2;
+// Text and images the parent supplies through LVN_GETDISPINFOW are marked with
+// LPSTR_TEXTCALLBACKW and I_IMAGECALLBACK (controls/text_callback.h).
 
 struct LVITEMW {
     UINT mask = 0;

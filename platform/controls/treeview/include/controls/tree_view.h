@@ -5,11 +5,12 @@
 // Not provided: label editing (TVS_EDITLABELS, TVM_EDITLABELW, TVM_GETEDITCONTROL), check
 // boxes, info tips, insert marks, drag images (TVM_CREATEDRAGIMAGE answers null), custom
 // draw, multi-selection and partial expansion. The NM_* codes shared by every common control
-// are not repeated here (controls/common_notify.h has them).
+// come from the basic part's controls/common_notify.h, included here.
 #pragma once
 
 #include <cstring>
 
+#include "controls/common_notify.h"
 #include "controls/text_callback.h"
 #include "win/message_queue.h"
 #include "win/messages.h"

@@ -1,5 +1,7 @@
-// The notification codes every common control shares (WM_NOTIFY with an NMHDR first), and
-// the ranges of the list view's and the header's own codes.
+// The notification codes every common control shares (WM_NOTIFY with an NMHDR first), the
+// answers to WM_NOTIFYFORMAT, and the ranges of the list view's and the header's own codes.
+// One definition for every control part, so that headers of several parts can be included
+// together.
 #pragma once
 
 #include "win/types.h"
@@ -16,6 +18,10 @@ inline constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
 inline constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
 inline constexpr UINT NM_HOVER = NM_FIRST - 13;
 inline constexpr UINT NM_RELEASEDCAPTURE = NM_FIRST - 16;
+
+// WM_NOTIFYFORMAT's answers: the control's notifications carry ANSI or UTF-16 text.
+inline constexpr LRESULT NFR_ANSI = 1;
+inline constexpr LRESULT NFR_UNICODE = 2;
 
 inline constexpr UINT LVN_FIRST = 0U - 100U;
 inline constexpr UINT LVN_LAST = 0U - 199U;
