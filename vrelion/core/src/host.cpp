@@ -52,9 +52,6 @@ void LoadHostResources(Host::State& host) {
 }  // namespace
 
 Host::State::State(HostOptions host_options) : options(std::move(host_options)) {
-    program_folder = WithTrailingBackslash(options.program_folder.empty()
-                                               ? ExecutableFolder()
-                                               : FullWindowsPath(options.program_folder));
     system_registry.atPut(VRED_COMMAND_STACK, &command_stack);
     system_registry.atPut(VRRX_DYNAMIC_LINKER, &linker);
     system_registry.atPut(VRED_EDITOR, &editor);
@@ -117,7 +114,11 @@ bool Host::Start() {
     state.started = true;
     state.running = true;
 
+    // The drive map first: the program folder's Windows path depends on it.
     registry::LoadDriveMapFromMachineHive();
+    state.program_folder = WithTrailingBackslash(
+        state.options.program_folder.empty() ? ExecutableFolder()
+                                             : FullWindowsPath(state.options.program_folder));
     state.com_initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     EnsureUserProfile(state.command_line);
     if (GetFileAttributesW(state.program_folder.c_str()) == INVALID_FILE_ATTRIBUTES)
