@@ -472,3 +472,126 @@ TEST_F(FwHandleMapTest, StylesAndTheTreeAsMembers) {
 
 }  // namespace
 }  // namespace framework::testing
+
+namespace framework::testing {
+namespace {
+
+// A static that colours itself through the reflected WM_CTLCOLORSTATIC.
+class CColouredStatic : public CWnd {
+public:
+    CBrush m_brush{RGB(10, 20, 30)};
+    UINT last_kind = 99;
+
+protected:
+    HBRUSH CtlColor(CDC* dc, UINT kind) {
+        last_kind = kind;
+        dc->SetTextColor(RGB(255, 255, 0));
+        return m_brush;
+    }
+    CONTORA_DECLARE_MESSAGE_MAP()
+};
+CONTORA_BEGIN_MESSAGE_MAP(CColouredStatic, CWnd)
+CONTORA_ON_WM_CTLCOLOR_REFLECT()
+CONTORA_END_MESSAGE_MAP()
+
+class CCommandSource : public CCmdTarget {
+protected:
+    void OnUpdateFirst(CCmdUI* ui) { ui->Enable(FALSE); }
+    void OnUpdateSecond(CCmdUI* ui) {
+        ui->SetCheck(1);
+        ui->SetText(u"Checked");
+    }
+    CONTORA_DECLARE_MESSAGE_MAP()
+};
+CONTORA_BEGIN_MESSAGE_MAP(CCommandSource, CCmdTarget)
+CONTORA_ON_UPDATE_COMMAND_UI(21, OnUpdateFirst)
+CONTORA_ON_UPDATE_COMMAND_UI(22, OnUpdateSecond)
+CONTORA_END_MESSAGE_MAP()
+
+class CCounting : public CWnd {
+public:
+    int heard = 0;
+
+protected:
+    LRESULT OnHello(WPARAM, LPARAM) {
+        ++heard;
+        return 0;
+    }
+    CONTORA_DECLARE_MESSAGE_MAP()
+};
+CONTORA_BEGIN_MESSAGE_MAP(CCounting, CWnd)
+CONTORA_ON_MESSAGE(WM_APP + 9, OnHello)
+CONTORA_END_MESSAGE_MAP()
+
+using FwWindowCallsTest = FrameworkTest;
+
+TEST_F(FwWindowCallsTest, AReflectedColourRequestAnswersTheControlsBrush) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"p", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr));
+    CColouredStatic label;
+    ASSERT_TRUE(label.Create(u"Static", u"text", WS_VISIBLE, CRect(0, 0, 80, 20), &parent, 1));
+    CClientDC dc(&label);
+    LRESULT brush = parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.m_hDC),
+                                       reinterpret_cast<LPARAM>(label.m_hWnd));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), static_cast<HBRUSH>(label.m_brush));
+    EXPECT_EQ(label.last_kind, 6u);  // CTLCOLOR_STATIC
+    EXPECT_EQ(dc.GetTextColor(), RGB(255, 255, 0));
+}
+
+TEST_F(FwWindowCallsTest, UpdateDialogControlsRunsTheTargetsHandlersForEveryChild) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"p", WS_POPUP, 0, 0, 200, 80, nullptr, nullptr));
+    CButton first;
+    CButton second;
+    CButton third;
+    ASSERT_TRUE(first.Create(u"1", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 50, 20), &parent, 21));
+    ASSERT_TRUE(
+        second.Create(u"2", WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 25, 90, 45), &parent, 22));
+    ASSERT_TRUE(third.Create(u"3", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 50, 50, 70), &parent, 23));
+    CCommandSource source;
+    parent.UpdateDialogControls(&source, FALSE);
+    EXPECT_FALSE(first.IsWindowEnabled());
+    EXPECT_EQ(second.GetCheck(), BST_CHECKED);
+    CString text;
+    second.GetWindowText(text);
+    EXPECT_EQ(text, u"Checked");
+    EXPECT_TRUE(third.IsWindowEnabled());
+    parent.UpdateDialogControls(&source, TRUE);  // no handler for 23: disabled
+    EXPECT_FALSE(third.IsWindowEnabled());
+}
+
+TEST_F(FwWindowCallsTest, MessagesToDescendantsDeepOrShallow) {
+    CCounting top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, u"t", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    CCounting child;
+    ASSERT_TRUE(child.Create(nullptr, u"c", 0, CRect(0, 0, 50, 50), &top, 1));
+    CCounting grandchild;
+    ASSERT_TRUE(grandchild.Create(nullptr, u"g", 0, CRect(0, 0, 10, 10), &child, 2));
+    top.SendMessageToDescendants(WM_APP + 9, 0, 0, FALSE);
+    EXPECT_EQ(child.heard, 1);
+    EXPECT_EQ(grandchild.heard, 0);
+    top.SendMessageToDescendants(WM_APP + 9);
+    EXPECT_EQ(child.heard, 2);
+    EXPECT_EQ(grandchild.heard, 1);
+    EXPECT_EQ(top.heard, 0);
+}
+
+TEST_F(FwWindowCallsTest, AWindowsMessageBoxIsOwnedByItAndNamedAfterTheApplication) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"o", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                               nullptr, nullptr));
+    bool owner_disabled = false;
+    controls::SetModalAnswerer([&](controls::ModalContext& ctx) {
+        owner_disabled = !owner.IsWindowEnabled() && ctx.owner() == owner.m_hWnd;
+        ctx.ClickButton(IDNO);
+        return true;
+    });
+    EXPECT_EQ(owner.MessageBox(u"Replace it?", nullptr, MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_TRUE(owner_disabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    ASSERT_EQ(controls::ModalLog().size(), 1u);
+    EXPECT_EQ(controls::ModalLog()[0].caption, u"Contora");
+}
+
+}  // namespace
+}  // namespace framework::testing
