@@ -14,7 +14,7 @@ constexpr size_t kChunk = 250;
 
 }  // namespace
 
-uint64_t EntityWriter::Common(const Entity& e, std::string_view type, uint64_t owner,
+uint64_t EntityWriter::Header(const Entity& e, std::string_view type, uint64_t owner,
                               bool paper_space) {
     uint64_t handle = next_handle++;
     out.Raw(0, type);
@@ -25,6 +25,12 @@ uint64_t EntityWriter::Common(const Entity& e, std::string_view type, uint64_t o
         out.Int(67, 1);
     }
     out.Text(8, e.layer);
+    return handle;
+}
+
+uint64_t EntityWriter::Common(const Entity& e, std::string_view type, uint64_t owner,
+                              bool paper_space) {
+    uint64_t handle = Header(e, type, owner, paper_space);
     if (!e.linetype.empty()) {
         out.Text(6, e.linetype);
     }
@@ -84,6 +90,22 @@ void EntityWriter::WriteText(const Text& t, std::string_view subclass, bool attr
     out.Int(70, t.attribute_flags);
     if (t.valign != 0) {
         out.Int(74, t.valign);
+    }
+}
+
+void EntityWriter::WriteWidthsAndBulge(const Vertex& v) {
+    if (v.start_width != 0 || v.end_width != 0) {
+        out.Real(40, v.start_width);
+        out.Real(41, v.end_width);
+    }
+    if (v.bulge != 0) {
+        out.Real(42, v.bulge);
+    }
+}
+
+void EntityWriter::WriteCorners(const std::array<Point3, 4>& corners) {
+    for (int i = 0; i < 4; ++i) {
+        out.Point(10 + i, corners[static_cast<size_t>(i)]);
     }
 }
 
@@ -244,13 +266,7 @@ void EntityWriter::Write(const Entity& e, uint64_t owner, bool paper_space) {
             }
             for (const Vertex& v : p.vertices) {
                 out.Point2(10, v.point);
-                if (v.start_width != 0 || v.end_width != 0) {
-                    out.Real(40, v.start_width);
-                    out.Real(41, v.end_width);
-                }
-                if (v.bulge != 0) {
-                    out.Real(42, v.bulge);
-                }
+                WriteWidthsAndBulge(v);
             }
             extrusion();
             break;
@@ -275,43 +291,21 @@ void EntityWriter::Write(const Entity& e, uint64_t owner, bool paper_space) {
             }
             extrusion();
             for (const Vertex& v : p.vertices) {
-                out.Raw(0, "VERTEX");
-                out.Handle(5, next_handle++);
-                out.Handle(330, handle);
-                out.Raw(100, "AcDbEntity");
-                if (paper_space) {
-                    out.Int(67, 1);
-                }
-                out.Text(8, e.layer);
+                Header(e, "VERTEX", handle, paper_space);
                 out.Raw(100, "AcDbVertex");
                 out.Raw(100, is3d ? "AcDb3dPolylineVertex" : "AcDb2dVertex");
                 out.Point(10, v.point);
-                if (v.start_width != 0 || v.end_width != 0) {
-                    out.Real(40, v.start_width);
-                    out.Real(41, v.end_width);
-                }
-                if (v.bulge != 0) {
-                    out.Real(42, v.bulge);
-                }
+                WriteWidthsAndBulge(v);
                 out.Int(70, is3d ? 32 : 0);
             }
-            out.Raw(0, "SEQEND");
-            out.Handle(5, next_handle++);
-            out.Handle(330, handle);
-            out.Raw(100, "AcDbEntity");
-            if (paper_space) {
-                out.Int(67, 1);
-            }
-            out.Text(8, e.layer);
+            Header(e, "SEQEND", handle, paper_space);
             break;
         }
         case EntityKind::Spline: {
             const Spline& s = e.As<Spline>();
             Common(e, "SPLINE", owner, paper_space);
             out.Raw(100, "AcDbSpline");
-            if (!IsDefaultExtrusion(e.extrusion)) {
-                out.Point(210, e.extrusion);
-            }
+            extrusion();
             int flags = s.flags & ~4;
             if (!s.weights.empty()) {
                 flags |= 4;
@@ -352,9 +346,7 @@ void EntityWriter::Write(const Entity& e, uint64_t owner, bool paper_space) {
             const Solid& s = e.As<Solid>();
             Common(e, e.kind == EntityKind::Solid ? "SOLID" : "TRACE", owner, paper_space);
             out.Raw(100, "AcDbTrace");
-            for (int i = 0; i < 4; ++i) {
-                out.Point(10 + i, s.corners[static_cast<size_t>(i)]);
-            }
+            WriteCorners(s.corners);
             extrusion();
             break;
         }
@@ -362,9 +354,7 @@ void EntityWriter::Write(const Entity& e, uint64_t owner, bool paper_space) {
             const Face3D& f = e.As<Face3D>();
             Common(e, "3DFACE", owner, paper_space);
             out.Raw(100, "AcDbFace");
-            for (int i = 0; i < 4; ++i) {
-                out.Point(10 + i, f.corners[static_cast<size_t>(i)]);
-            }
+            WriteCorners(f.corners);
             out.Int(70, f.invisible_edges);
             break;
         }
@@ -437,24 +427,10 @@ void EntityWriter::Write(const Entity& e, uint64_t owner, bool paper_space) {
                 break;
             }
             for (const Text& a : ins.attributes) {
-                out.Raw(0, "ATTRIB");
-                out.Handle(5, next_handle++);
-                out.Handle(330, handle);
-                out.Raw(100, "AcDbEntity");
-                if (paper_space) {
-                    out.Int(67, 1);
-                }
-                out.Text(8, e.layer);
+                Header(e, "ATTRIB", handle, paper_space);
                 WriteText(a, "AcDbAttribute", true);
             }
-            out.Raw(0, "SEQEND");
-            out.Handle(5, next_handle++);
-            out.Handle(330, handle);
-            out.Raw(100, "AcDbEntity");
-            if (paper_space) {
-                out.Int(67, 1);
-            }
-            out.Text(8, e.layer);
+            Header(e, "SEQEND", handle, paper_space);
             break;
         }
         case EntityKind::Dimension: {
@@ -480,7 +456,9 @@ void EntityWriter::Write(const Entity& e, uint64_t owner, bool paper_space) {
                     }
                     break;
                 case 2:
-                    out.Raw(100, "AcDb2LineAngularDimension");
+                case 5:
+                    out.Raw(100, (d.type & 0x0F) == 2 ? "AcDb2LineAngularDimension"
+                                                      : "AcDb3PointAngularDimension");
                     out.Point(13, d.first_point);
                     out.Point(14, d.second_point);
                     out.Point(15, d.arc_point);
@@ -491,12 +469,6 @@ void EntityWriter::Write(const Entity& e, uint64_t owner, bool paper_space) {
                                                       : "AcDbRadialDimension");
                     out.Point(15, d.arc_point);
                     out.Real(40, 0);
-                    break;
-                case 5:
-                    out.Raw(100, "AcDb3PointAngularDimension");
-                    out.Point(13, d.first_point);
-                    out.Point(14, d.second_point);
-                    out.Point(15, d.arc_point);
                     break;
                 default:
                     out.Raw(100, "AcDbOrdinateDimension");
