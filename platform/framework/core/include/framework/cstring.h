@@ -22,7 +22,11 @@ class CString {
 public:
     CString() = default;
     CString(LPCWSTR text) : m_text(text ? text : u"") {}  // NOLINT: converts like the framework's
-    CString(LPCWSTR text, int length) : m_text(text ? text : u"", text ? length : 0) {}
+    // A negative length takes the text up to its terminator.
+    CString(LPCWSTR text, int length)
+        : m_text(text ? std::u16string(
+                            text, length >= 0 ? static_cast<std::size_t>(length) : StrLenW(text))
+                      : std::u16string()) {}
     CString(WCHAR ch, int repeat = 1) : m_text(repeat > 0 ? repeat : 0, ch) {}
     CString(std::u16string text) : m_text(std::move(text)) {}  // NOLINT
     CString(std::u16string_view text) : m_text(text) {}        // NOLINT
