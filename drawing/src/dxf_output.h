@@ -78,6 +78,27 @@ public:
         Real(code + 10, p.y);
     }
 
+    // The groups every entity, and a block's BLOCK and ENDBLK, start with.
+    void EntityStart(std::string_view type, uint64_t handle, uint64_t owner, bool paper_space,
+                     std::u16string_view layer) {
+        Raw(0, type);
+        Handle(5, handle);
+        Handle(330, owner);
+        Raw(100, "AcDbEntity");
+        if (paper_space) {
+            Int(67, 1);
+        }
+        Text(8, layer);
+    }
+    // The groups an object starts with: its type, handle, owner and first subclass.
+    void ObjectStart(std::string_view type, uint64_t handle, uint64_t owner,
+                     std::string_view subclass) {
+        Raw(0, type);
+        Handle(5, handle);
+        Handle(330, owner);
+        Raw(100, subclass);
+    }
+
     std::string& Bytes() { return m_out; }
 
 private:

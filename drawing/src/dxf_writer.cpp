@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -71,6 +72,25 @@ private:
         return false;
     }
 
+    template <class T>
+    static T Named(std::u16string_view name) {
+        T item;
+        item.name = std::u16string(name);
+        return item;
+    }
+
+    // The drawing's own entries of a table after the defaults it lacks.
+    template <class T>
+    static void PlanEntries(std::vector<T>& planned, const std::vector<T>& own,
+                            std::initializer_list<T> defaults) {
+        for (const T& item : defaults) {
+            if (!Has(own, item.name)) {
+                planned.push_back(item);
+            }
+        }
+        planned.insert(planned.end(), own.begin(), own.end());
+    }
+
     // Gives every table entry, block and layout its handle, and adds what a drawing of
     // R2000 and later must hold (layer 0, the standard linetypes and styles, model and paper
     // space with their layouts).
@@ -83,33 +103,14 @@ private:
                               "DIMSTYLE", "BLOCK_RECORD"}) {
             m_tables[t] = Next();
         }
-        for (std::u16string_view n : {u"ByBlock", u"ByLayer", u"Continuous"}) {
-            if (!Has(m_dwg.linetypes, n)) {
-                Linetype lt;
-                lt.name = std::u16string(n);
-                m_linetypes.push_back(lt);
-            }
-        }
-        m_linetypes.insert(m_linetypes.end(), m_dwg.linetypes.begin(), m_dwg.linetypes.end());
-        if (!Has(m_dwg.layers, u"0")) {
-            Layer zero;
-            zero.name = u"0";
-            m_layers.push_back(zero);
-        }
-        m_layers.insert(m_layers.end(), m_dwg.layers.begin(), m_dwg.layers.end());
-        if (!Has(m_dwg.text_styles, u"Standard")) {
-            TextStyle st;
-            st.name = u"Standard";
-            st.font = u"txt";
-            m_styles.push_back(st);
-        }
-        m_styles.insert(m_styles.end(), m_dwg.text_styles.begin(), m_dwg.text_styles.end());
-        if (!Has(m_dwg.dim_styles, u"Standard")) {
-            DimStyle ds;
-            ds.name = u"Standard";
-            m_dimstyles.push_back(ds);
-        }
-        m_dimstyles.insert(m_dimstyles.end(), m_dwg.dim_styles.begin(), m_dwg.dim_styles.end());
+        PlanEntries(m_linetypes, m_dwg.linetypes,
+                    {Named<Linetype>(u"ByBlock"), Named<Linetype>(u"ByLayer"),
+                     Named<Linetype>(u"Continuous")});
+        PlanEntries(m_layers, m_dwg.layers, {Named<Layer>(u"0")});
+        TextStyle standard = Named<TextStyle>(u"Standard");
+        standard.font = u"txt";
+        PlanEntries(m_styles, m_dwg.text_styles, {standard});
+        PlanEntries(m_dimstyles, m_dwg.dim_styles, {Named<DimStyle>(u"Standard")});
         for (const TextStyle& st : m_styles) {
             m_style_handles[base::ToUpper(st.name)] = Next();
         }
@@ -394,14 +395,8 @@ private:
             bool active_paper = base::EqualsNoCase(pb.name, kPaperSpace);
             bool paper = IsPaperSpaceBlock(pb.name);
             const Block* b = pb.block;
-            m_out.Raw(0, "BLOCK");
-            m_out.Handle(5, Next());
-            m_out.Handle(330, pb.record);
-            m_out.Raw(100, "AcDbEntity");
-            if (paper) {
-                m_out.Int(67, 1);
-            }
-            m_out.Text(8, b ? b->layer : u"0");
+            std::u16string_view layer = b ? std::u16string_view(b->layer) : u"0";
+            m_out.EntityStart("BLOCK", Next(), pb.record, paper, layer);
             m_out.Raw(100, "AcDbBlockBegin");
             m_out.Text(2, pb.name);
             m_out.Int(70, b ? b->flags : 0);
@@ -417,14 +412,7 @@ private:
                     m_entities.Write(e, pb.record, paper);
                 }
             }
-            m_out.Raw(0, "ENDBLK");
-            m_out.Handle(5, Next());
-            m_out.Handle(330, pb.record);
-            m_out.Raw(100, "AcDbEntity");
-            if (paper) {
-                m_out.Int(67, 1);
-            }
-            m_out.Text(8, b ? b->layer : u"0");
+            m_out.EntityStart("ENDBLK", Next(), pb.record, paper, layer);
             m_out.Raw(100, "AcDbBlockEnd");
         }
         m_out.Raw(0, "ENDSEC");
@@ -447,10 +435,7 @@ private:
 
     void Dictionary(uint64_t handle, uint64_t owner,
                     const std::vector<std::pair<std::u16string, uint64_t>>& entries) {
-        m_out.Raw(0, "DICTIONARY");
-        m_out.Handle(5, handle);
-        m_out.Handle(330, owner);
-        m_out.Raw(100, "AcDbDictionary");
+        m_out.ObjectStart("DICTIONARY", handle, owner, "AcDbDictionary");
         m_out.Int(281, 1);
         for (const auto& [name, h] : entries) {
             m_out.Text(3, name);
@@ -459,10 +444,7 @@ private:
     }
 
     void WriteLayoutObject(const PlannedLayout& l, uint64_t record) {
-        m_out.Raw(0, "LAYOUT");
-        m_out.Handle(5, l.handle);
-        m_out.Handle(330, m_layout_dict);
-        m_out.Raw(100, "AcDbPlotSettings");
+        m_out.ObjectStart("LAYOUT", l.handle, m_layout_dict, "AcDbPlotSettings");
         m_out.Raw(1, "");
         m_out.Raw(2, "none_device");
         m_out.Raw(4, "ISO_A3_(420.00_x_297.00_MM)");
@@ -554,10 +536,7 @@ private:
     }
 
     void WriteTableStyle(const TableStyle& ts, uint64_t handle) {
-        m_out.Raw(0, "TABLESTYLE");
-        m_out.Handle(5, handle);
-        m_out.Handle(330, m_tablestyle_dict);
-        m_out.Raw(100, "AcDbTableStyle");
+        m_out.ObjectStart("TABLESTYLE", handle, m_tablestyle_dict, "AcDbTableStyle");
         m_out.Int(280, 0);
         m_out.Text(3, ts.description);
         m_out.Int(70, 0);
@@ -588,10 +567,7 @@ private:
 
     void WriteProperties() {
         const DrawingProperties& p = m_dwg.properties;
-        m_out.Raw(0, "XRECORD");
-        m_out.Handle(5, m_props);
-        m_out.Handle(330, m_root);
-        m_out.Raw(100, "AcDbXrecord");
+        m_out.ObjectStart("XRECORD", m_props, m_root, "AcDbXrecord");
         m_out.Int(280, 1);
         m_out.Raw(1, "DWGPROPS COOKIE");
         m_out.Text(2, p.title);

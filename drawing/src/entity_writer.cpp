@@ -17,14 +17,7 @@ constexpr size_t kChunk = 250;
 uint64_t EntityWriter::Header(const Entity& e, std::string_view type, uint64_t owner,
                               bool paper_space) {
     uint64_t handle = next_handle++;
-    out.Raw(0, type);
-    out.Handle(5, handle);
-    out.Handle(330, owner);
-    out.Raw(100, "AcDbEntity");
-    if (paper_space) {
-        out.Int(67, 1);
-    }
-    out.Text(8, e.layer);
+    out.EntityStart(type, handle, owner, paper_space, e.layer);
     return handle;
 }
 
