@@ -63,9 +63,9 @@ public:
     }
 };
 
-using FwAppTest = FrameworkTest;
+using FwCoreAppTest = FrameworkTest;
 
-TEST_F(FwAppTest, PumpMessageDispatchesOneMessageAndAnswersFalseOnQuit) {
+TEST_F(FwCoreAppTest, PumpMessageDispatchesOneMessageAndAnswersFalseOnQuit) {
     CWinApp app;
     CPingWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
@@ -78,7 +78,7 @@ TEST_F(FwAppTest, PumpMessageDispatchesOneMessageAndAnswersFalseOnQuit) {
     EXPECT_EQ(app.m_exit_code, 3);
 }
 
-TEST_F(FwAppTest, RunInitialisesIdlesPumpsAndEndsWithTheQuitCode) {
+TEST_F(FwCoreAppTest, RunInitialisesIdlesPumpsAndEndsWithTheQuitCode) {
     CTestApp app;
     EXPECT_EQ(AfxGetApp(), &app);
     EXPECT_EQ(app.Run(), 7);
@@ -87,7 +87,7 @@ TEST_F(FwAppTest, RunInitialisesIdlesPumpsAndEndsWithTheQuitCode) {
     EXPECT_EQ(AfxGetMainWnd(), &app.main);
 }
 
-TEST_F(FwAppTest, DestroyingTheMainWindowForgetsItAndEndsTheLoop) {
+TEST_F(FwCoreAppTest, DestroyingTheMainWindowForgetsItAndEndsTheLoop) {
     CWinApp app;
     CWnd main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, u"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
@@ -98,7 +98,7 @@ TEST_F(FwAppTest, DestroyingTheMainWindowForgetsItAndEndsTheLoop) {
     EXPECT_FALSE(app.PumpMessage());
 }
 
-TEST_F(FwAppTest, WithoutAnApplicationThereIsNoMainWindowAndThePumpStillWorks) {
+TEST_F(FwCoreAppTest, WithoutAnApplicationThereIsNoMainWindowAndThePumpStillWorks) {
     EXPECT_EQ(AfxGetApp(), nullptr);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
     EXPECT_EQ(std::u16string(AfxGetAppName()), u"Contora");
@@ -111,7 +111,7 @@ TEST_F(FwAppTest, WithoutAnApplicationThereIsNoMainWindowAndThePumpStillWorks) {
     EXPECT_FALSE(AfxPumpMessage());
 }
 
-TEST_F(FwAppTest, AfxMessageBoxAddsTheIconAndTheApplicationsName) {
+TEST_F(FwCoreAppTest, AfxMessageBoxAddsTheIconAndTheApplicationsName) {
     CWinApp app(u"Palette");
     EXPECT_EQ(AfxMessageBox(u"Nothing found."), IDOK);  // headless: the default button
     EXPECT_EQ(AfxMessageBox(u"Go on?", MB_YESNO | MB_DEFBUTTON2), IDNO);
@@ -125,13 +125,13 @@ TEST_F(FwAppTest, AfxMessageBoxAddsTheIconAndTheApplicationsName) {
     EXPECT_EQ(controls::ModalLog()[2].icon, MB_ICONINFORMATION);
 }
 
-class FwWaitCursorTest : public FrameworkTest {
+class FwCoreWaitCursorTest : public FrameworkTest {
 protected:
     HCURSOR Arrow() const { return LoadCursorW(nullptr, IDC_ARROW); }
     HCURSOR Wait() const { return LoadCursorW(nullptr, IDC_WAIT); }
 };
 
-TEST_F(FwWaitCursorTest, NestedWaitsKeepTheCursorUntilTheOutermostEnds) {
+TEST_F(FwCoreWaitCursorTest, NestedWaitsKeepTheCursorUntilTheOutermostEnds) {
     ::SetCursor(Arrow());
     {
         CWaitCursor outer;
@@ -150,7 +150,7 @@ TEST_F(FwWaitCursorTest, NestedWaitsKeepTheCursorUntilTheOutermostEnds) {
     EXPECT_EQ(::GetCursor(), Arrow());
 }
 
-TEST_F(FwWaitCursorTest, CommandTargetsAndTheApplicationShareOneCount) {
+TEST_F(FwCoreWaitCursorTest, CommandTargetsAndTheApplicationShareOneCount) {
     CTestApp app;
     CCmdTarget target;
     ::SetCursor(Arrow());
@@ -165,7 +165,7 @@ TEST_F(FwWaitCursorTest, CommandTargetsAndTheApplicationShareOneCount) {
     EXPECT_EQ(::GetCursor(), Arrow());
 }
 
-TEST_F(FwWaitCursorTest, MovingThePointerOverAFrameworkWindowKeepsTheWaitCursor) {
+TEST_F(FwCoreWaitCursorTest, MovingThePointerOverAFrameworkWindowKeepsTheWaitCursor) {
     CWnd wnd;
     ASSERT_TRUE(
         wnd.CreateEx(0, nullptr, u"w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(FwArrayTest, AddInsertRemoveAndGrow) {
+TEST(FwCoreArrayTest, AddInsertRemoveAndGrow) {
     CStringArray names;
     EXPECT_TRUE(names.IsEmpty());
     EXPECT_EQ(names.Add(u"b"), 0);
@@ -42,7 +42,7 @@ TEST(FwArrayTest, AddInsertRemoveAndGrow) {
     EXPECT_EQ(copy[5], 9);
 }
 
-TEST(FwListTest, PositionsIterateBothWaysAndSurviveOtherRemovals) {
+TEST(FwCoreListTest, PositionsIterateBothWaysAndSurviveOtherRemovals) {
     CStringList list;
     list.AddTail(u"two");
     list.AddHead(u"one");
@@ -79,7 +79,7 @@ TEST(FwListTest, PositionsIterateBothWaysAndSurviveOtherRemovals) {
     EXPECT_EQ(list.GetHeadPosition(), nullptr);
 }
 
-TEST(FwMapTest, StringToPointerIsCaseSensitiveAndIteratesEveryEntryOnce) {
+TEST(FwCoreMapTest, StringToPointerIsCaseSensitiveAndIteratesEveryEntryOnce) {
     CMapStringToPtr map(10);
     map.InitHashTable(17);
     EXPECT_EQ(map.GetHashTableSize(), 17u);
@@ -120,7 +120,7 @@ TEST(FwMapTest, StringToPointerIsCaseSensitiveAndIteratesEveryEntryOnce) {
     EXPECT_EQ(map.GetStartPosition(), nullptr);
 }
 
-TEST(FwMapTest, StringToStringAndOperatorIndex) {
+TEST(FwCoreMapTest, StringToStringAndOperatorIndex) {
     CMapStringToString map;
     map[u"a"] = u"1";
     map[u"a"] += u"2";

@@ -14,7 +14,7 @@
 namespace framework::testing {
 namespace {
 
-class FwControlClassTest : public FrameworkTest {
+class FwCoreControlClassTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
@@ -24,7 +24,7 @@ protected:
     CWnd m_parent;
 };
 
-TEST_F(FwControlClassTest, EditSelectionLimitAndText) {
+TEST_F(FwCoreControlClassTest, EditSelectionLimitAndText) {
     CEdit edit;
     ASSERT_TRUE(
         edit.Create(WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 200, 24), &m_parent, 1));
@@ -46,7 +46,7 @@ TEST_F(FwControlClassTest, EditSelectionLimitAndText) {
     EXPECT_EQ(end, text.GetLength());
 }
 
-TEST_F(FwControlClassTest, ComboAndListBoxItemsAndData) {
+TEST_F(FwCoreControlClassTest, ComboAndListBoxItemsAndData) {
     CComboBox combo;
     ASSERT_TRUE(combo.Create(WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 150, 200), &m_parent, 2));
     EXPECT_EQ(combo.AddString(u"Alpha"), 0);
@@ -75,7 +75,7 @@ TEST_F(FwControlClassTest, ComboAndListBoxItemsAndData) {
     EXPECT_EQ(text, u"Doors");
 }
 
-TEST_F(FwControlClassTest, SpinProgressAndStatusBar) {
+TEST_F(FwCoreControlClassTest, SpinProgressAndStatusBar) {
     CEdit buddy;
     ASSERT_TRUE(buddy.Create(WS_VISIBLE | WS_BORDER, CRect(0, 0, 60, 20), &m_parent, 4));
     CSpinButtonCtrl spin;
@@ -112,7 +112,7 @@ TEST_F(FwControlClassTest, SpinProgressAndStatusBar) {
     EXPECT_EQ(status.GetTextLength(1), 5);
 }
 
-TEST_F(FwControlClassTest, ListControlItemsColumnsAndSelection) {
+TEST_F(FwCoreControlClassTest, ListControlItemsColumnsAndSelection) {
     CListCtrl list;
     ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &m_parent, 8));
     EXPECT_EQ(list.InsertColumn(0, u"Name", LVCFMT_LEFT, 120), 0);
@@ -139,7 +139,7 @@ TEST_F(FwControlClassTest, ListControlItemsColumnsAndSelection) {
     EXPECT_EQ(list.GetColumnWidth(0), 120);
 }
 
-TEST_F(FwControlClassTest, TreeControlItemsTextDataAndWalks) {
+TEST_F(FwCoreControlClassTest, TreeControlItemsTextDataAndWalks) {
     CTreeCtrl tree;
     ASSERT_TRUE(tree.Create(WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 200, 200),
                             &m_parent, 9));
@@ -168,7 +168,7 @@ TEST_F(FwControlClassTest, TreeControlItemsTextDataAndWalks) {
     EXPECT_EQ(tree.GetItemText(child), u"C:");
 }
 
-TEST_F(FwControlClassTest, TabControlItemsAndSelection) {
+TEST_F(FwCoreControlClassTest, TabControlItemsAndSelection) {
     CTabCtrl tabs;
     ASSERT_TRUE(tabs.Create(WS_VISIBLE, CRect(0, 0, 300, 30), &m_parent, 10));
     EXPECT_EQ(tabs.InsertItem(TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM, 0, u"Folders", 0, 0), 0);

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(FwCStringTest, FormatTakesStringsOfEveryKind) {
+TEST(FwCoreCStringTest, FormatTakesStringsOfEveryKind) {
     CString message(u"Access denied");
     std::u16string path = u"C:\\Data";
     CString text;
@@ -18,7 +18,7 @@ TEST(FwCStringTest, FormatTakesStringsOfEveryKind) {
     EXPECT_EQ(text, u"raw: x 7 -5 and ff");
 }
 
-TEST(FwCStringTest, CaseFunctionsHandleFullUnicode) {
+TEST(FwCoreCStringTest, CaseFunctionsHandleFullUnicode) {
     CString text(u"Straße İstanbul");
     CString upper = text;
     upper.MakeUpper();
@@ -31,7 +31,7 @@ TEST(FwCStringTest, CaseFunctionsHandleFullUnicode) {
     EXPECT_NE(CString(u"abc").Compare(u"ABC"), 0);
 }
 
-TEST(FwCStringTest, PiecesAndSearches) {
+TEST(FwCoreCStringTest, PiecesAndSearches) {
     CString path(u"C:\\Data\\plan.dxf");
     EXPECT_EQ(path.Left(2), u"C:");
     EXPECT_EQ(path.Mid(3, 4), u"Data");
@@ -47,7 +47,7 @@ TEST(FwCStringTest, PiecesAndSearches) {
     EXPECT_EQ(path.FindOneOf(u".:"), 1);
 }
 
-TEST(FwCStringTest, ReplaceRemoveInsertDeleteAndTrim) {
+TEST(FwCoreCStringTest, ReplaceRemoveInsertDeleteAndTrim) {
     CString text(u"a/b/c");
     EXPECT_EQ(text.Replace(u'/', u'\\'), 2);
     EXPECT_EQ(text, u"a\\b\\c");
@@ -67,7 +67,7 @@ TEST(FwCStringTest, ReplaceRemoveInsertDeleteAndTrim) {
     EXPECT_EQ(CString(stars).TrimRight(u"*"), u"**abc");
 }
 
-TEST(FwCStringTest, BufferRoundTrip) {
+TEST(FwCoreCStringTest, BufferRoundTrip) {
     CString text(u"abc");
     LPWSTR buffer = text.GetBuffer(10);
     buffer[0] = u'x';
@@ -80,7 +80,7 @@ TEST(FwCStringTest, BufferRoundTrip) {
     EXPECT_EQ(text, u"xb");
 }
 
-TEST(FwCStringTest, OperatorsAndConversion) {
+TEST(FwCoreCStringTest, OperatorsAndConversion) {
     CString a(u"foo");
     CString b = a + u"bar" + u'!';
     EXPECT_EQ(b, u"foobar!");
@@ -91,7 +91,7 @@ TEST(FwCStringTest, OperatorsAndConversion) {
     EXPECT_TRUE(empty.IsEmpty());
 }
 
-TEST(FwCStringTest, LoadStringFromTheApplicationAndFailsClearly) {
+TEST(FwCoreCStringTest, LoadStringFromTheApplicationAndFailsClearly) {
     CString text(u"stale");
     EXPECT_TRUE(text.LoadString(101));
     EXPECT_EQ(text, u"Application only");

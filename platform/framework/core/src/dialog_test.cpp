@@ -74,7 +74,7 @@ protected:
     }
 };
 
-class FwDialogTest : public FrameworkTest {
+class FwCoreDialogTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
@@ -96,7 +96,7 @@ protected:
     CDynLinkLibrary* m_resources = nullptr;
 };
 
-TEST_F(FwDialogTest, DoModalFillsTheControlsAndReadsThemBackOnOK) {
+TEST_F(FwCoreDialogTest, DoModalFillsTheControlsAndReadsThemBackOnOK) {
     CAuthorizationDlg dialog;
     dialog.m_user = u"bob";
     CString shown_user;
@@ -119,7 +119,7 @@ TEST_F(FwDialogTest, DoModalFillsTheControlsAndReadsThemBackOnOK) {
     EXPECT_EQ(controls::ModalLog()[0].caption, u"Connect");
 }
 
-TEST_F(FwDialogTest, CancelLeavesTheMembersAsTheyWere) {
+TEST_F(FwCoreDialogTest, CancelLeavesTheMembersAsTheyWere) {
     CAuthorizationDlg dialog;
     dialog.m_user = u"bob";
     controls::SetModalAnswerer([&](controls::ModalContext& ctx) {
@@ -131,12 +131,12 @@ TEST_F(FwDialogTest, CancelLeavesTheMembersAsTheyWere) {
     EXPECT_EQ(dialog.m_user, u"bob");
 }
 
-TEST_F(FwDialogTest, AMissingTemplateAnswersMinusOne) {
+TEST_F(FwCoreDialogTest, AMissingTemplateAnswersMinusOne) {
     CDialog dialog(4242);
     EXPECT_EQ(dialog.DoModal(), -1);
 }
 
-TEST_F(FwDialogTest, ATextWithoutANumberFailsWithAWarningAndKeepsTheFocusInTheField) {
+TEST_F(FwCoreDialogTest, ATextWithoutANumberFailsWithAWarningAndKeepsTheFocusInTheField) {
     CDataDlg dialog;
     dialog.m_count = 5;
     bool focus_in_count = false;
@@ -169,7 +169,7 @@ TEST_F(FwDialogTest, ATextWithoutANumberFailsWithAWarningAndKeepsTheFocusInTheFi
     EXPECT_EQ(dialog.m_count, 12);  // the leading number of the text
 }
 
-TEST_F(FwDialogTest, DataExchangeBothWaysOnAModelessDialog) {
+TEST_F(FwCoreDialogTest, DataExchangeBothWaysOnAModelessDialog) {
     CDataDlg dialog;
     dialog.m_name = u"plan";
     dialog.m_count = -7;
@@ -250,7 +250,7 @@ CONTORA_BEGIN_MESSAGE_MAP(CSubclassingDlg, CDialog)
 CONTORA_ON_BN_CLICKED(kAction, OnAction)
 CONTORA_END_MESSAGE_MAP()
 
-TEST_F(FwDialogTest, SubclassDlgItemGivesTheDialogsButtonToItsObject) {
+TEST_F(FwCoreDialogTest, SubclassDlgItemGivesTheDialogsButtonToItsObject) {
     CSubclassingDlg dialog;
     controls::SetModalAnswerer([&](controls::ModalContext& ctx) {
         if (ctx.round() == 0) {
@@ -267,7 +267,7 @@ TEST_F(FwDialogTest, SubclassDlgItemGivesTheDialogsButtonToItsObject) {
     EXPECT_EQ(dialog.m_action.m_hWnd, nullptr);  // detached when the dialog went away
 }
 
-TEST_F(FwDialogTest, AModelessDialogGetsTheDialogKeyboardThroughThePump) {
+TEST_F(FwCoreDialogTest, AModelessDialogGetsTheDialogKeyboardThroughThePump) {
     CDataDlg dialog;
     ASSERT_TRUE(dialog.Create(200));
     dialog.ShowWindow(SW_SHOW);

@@ -13,7 +13,7 @@
 namespace framework::testing {
 namespace {
 
-class FwGdiTest : public FrameworkTest {
+class FwCoreGdiTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
@@ -26,7 +26,7 @@ protected:
     CDynLinkLibrary* m_resources = nullptr;
 };
 
-TEST_F(FwGdiTest, AMemoryDcDrawsIntoItsBitmapAndSelectionAnswersThePreviousObject) {
+TEST_F(FwCoreGdiTest, AMemoryDcDrawsIntoItsBitmapAndSelectionAnswersThePreviousObject) {
     CClientDC screen(nullptr);
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
@@ -60,7 +60,7 @@ TEST_F(FwGdiTest, AMemoryDcDrawsIntoItsBitmapAndSelectionAnswersThePreviousObjec
     dc.SelectObject(previous);
 }
 
-TEST_F(FwGdiTest, FontsAndTextExtents) {
+TEST_F(FwCoreGdiTest, FontsAndTextExtents) {
     CFont font;
     ASSERT_TRUE(font.CreatePointFont(90, u"DejaVu Sans"));
     LOGFONTW logfont;
@@ -92,7 +92,7 @@ CONTORA_BEGIN_MESSAGE_MAP(CPaintingWnd, CWnd)
 CONTORA_ON_WM_PAINT()
 CONTORA_END_MESSAGE_MAP()
 
-TEST_F(FwGdiTest, CPaintDcPaintsTheUpdateRegionOfOnPaint) {
+TEST_F(FwCoreGdiTest, CPaintDcPaintsTheUpdateRegionOfOnPaint) {
     CPaintingWnd wnd;
     ASSERT_TRUE(
         wnd.CreateEx(0, nullptr, u"p", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr));
@@ -103,7 +103,7 @@ TEST_F(FwGdiTest, CPaintDcPaintsTheUpdateRegionOfOnPaint) {
     EXPECT_EQ(dc.GetPixel(20, 15), RGB(0, 90, 180));
 }
 
-TEST_F(FwGdiTest, ABitmapButtonDrawsTheBitmapOfItsState) {
+TEST_F(FwCoreGdiTest, ABitmapButtonDrawsTheBitmapOfItsState) {
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, u"p", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                 200, 100, nullptr, nullptr));
@@ -134,7 +134,7 @@ TEST_F(FwGdiTest, ABitmapButtonDrawsTheBitmapOfItsState) {
     EXPECT_FALSE(missing.LoadBitmaps(999));
 }
 
-TEST_F(FwGdiTest, MenusLoadFromTheChainAndTrackThroughTheAnswerer) {
+TEST_F(FwCoreGdiTest, MenusLoadFromTheChainAndTrackThroughTheAnswerer) {
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(124));
     CMenu* popup = menu.GetSubMenu(0);
@@ -161,7 +161,7 @@ TEST_F(FwGdiTest, MenusLoadFromTheChainAndTrackThroughTheAnswerer) {
     EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, 20, 20, &owner), 40021);
 }
 
-TEST_F(FwGdiTest, AnImageListCutFromAStripOfTheChain) {
+TEST_F(FwCoreGdiTest, AnImageListCutFromAStripOfTheChain) {
     CImageList list;
     ASSERT_TRUE(list.Create(212, 8, 1, CLR_NONE));
     EXPECT_EQ(list.GetImageCount(), 3);

@@ -178,7 +178,7 @@ CONTORA_ON_NOTIFY(kCustomCode, kControlId, OnNotifyCustom)
 CONTORA_ON_NOTIFY_RANGE(kCustomCode, 100, 199, OnNotifyRange)
 CONTORA_END_MESSAGE_MAP()
 
-class FwMessageMapTest : public FrameworkTest {
+class FwCoreMessageMapTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
@@ -198,7 +198,7 @@ protected:
     CMapWnd m_wnd;
 };
 
-TEST_F(FwMessageMapTest, CreationGoesThroughTheMapFromTheFirstMessage) {
+TEST_F(FwCoreMessageMapTest, CreationGoesThroughTheMapFromTheFirstMessage) {
     CMapWnd wnd;
     ASSERT_TRUE(
         wnd.CreateEx(0, nullptr, u"x", WS_OVERLAPPEDWINDOW, 0, 0, 150, 90, nullptr, nullptr));
@@ -219,7 +219,7 @@ struct Case {
     LRESULT result;
 };
 
-TEST_F(FwMessageMapTest, EachWindowMessageReachesItsHandlerWithItsParametersDecoded) {
+TEST_F(FwCoreMessageMapTest, EachWindowMessageReachesItsHandlerWithItsParametersDecoded) {
     HELPINFO help;
     help.iCtrlId = 17;
     const Case cases[] = {
@@ -251,7 +251,7 @@ TEST_F(FwMessageMapTest, EachWindowMessageReachesItsHandlerWithItsParametersDeco
     EXPECT_TRUE(::IsWindow(m_wnd.m_hWnd));  // the WM_CLOSE handler did not call the default
 }
 
-TEST_F(FwMessageMapTest, AMessageWithoutAnEntryGoesToTheDefaultProcedure) {
+TEST_F(FwCoreMessageMapTest, AMessageWithoutAnEntryGoesToTheDefaultProcedure) {
     Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"renamed"));
     CString text;
     m_wnd.GetWindowText(text);
@@ -259,7 +259,7 @@ TEST_F(FwMessageMapTest, AMessageWithoutAnEntryGoesToTheDefaultProcedure) {
     EXPECT_EQ(Last(), "(nothing)");
 }
 
-TEST_F(FwMessageMapTest, ARegisteredMessageIsMatchedByTheVariablesValueAtDispatchTime) {
+TEST_F(FwCoreMessageMapTest, ARegisteredMessageIsMatchedByTheVariablesValueAtDispatchTime) {
     g_refresh_message = ::RegisterWindowMessageW(u"FwCoreRefresh");
     ASSERT_GE(g_refresh_message, 0xC000u);
     EXPECT_EQ(Send(g_refresh_message, 1, 2), 88);
@@ -270,7 +270,7 @@ TEST_F(FwMessageMapTest, ARegisteredMessageIsMatchedByTheVariablesValueAtDispatc
     EXPECT_EQ(Last(), "(nothing)");
 }
 
-TEST_F(FwMessageMapTest, CommandsRouteToTheClassAndItsBase) {
+TEST_F(FwCoreMessageMapTest, CommandsRouteToTheClassAndItsBase) {
     EXPECT_EQ(Send(WM_COMMAND, MAKEWPARAM(kOwnCommand, 0), 0), 1);
     EXPECT_EQ(Last(), "own command");
     for (UINT id : {kRangeFirst, kRangeFirst + 5, kRangeLast}) {
@@ -282,7 +282,7 @@ TEST_F(FwMessageMapTest, CommandsRouteToTheClassAndItsBase) {
     EXPECT_EQ(Last(), "(nothing)");
 }
 
-TEST_F(FwMessageMapTest, ADisabledCommandIsRefusedBeforeItsHandler) {
+TEST_F(FwCoreMessageMapTest, ADisabledCommandIsRefusedBeforeItsHandler) {
     // The base's update handler disables kBaseCommand, so the menu command is eaten.
     EXPECT_EQ(Send(WM_COMMAND, MAKEWPARAM(kBaseCommand, 0), 0), 1);
     EXPECT_EQ(Last(), "(nothing)");
@@ -296,7 +296,7 @@ TEST_F(FwMessageMapTest, ADisabledCommandIsRefusedBeforeItsHandler) {
     EXPECT_EQ(Last(), "base command");
 }
 
-TEST_F(FwMessageMapTest, AnExHandlerThatDeclinesLetsTheRoutingGoOn) {
+TEST_F(FwCoreMessageMapTest, AnExHandlerThatDeclinesLetsTheRoutingGoOn) {
     Send(WM_COMMAND, MAKEWPARAM(kExCommand, 0), 0);
     EXPECT_EQ(m_wnd.log, (std::vector<std::string>{"ex 700"}));
     m_wnd.m_ex_handles = FALSE;
@@ -305,7 +305,7 @@ TEST_F(FwMessageMapTest, AnExHandlerThatDeclinesLetsTheRoutingGoOn) {
     EXPECT_EQ(m_wnd.log, (std::vector<std::string>{"ex 700", "ex fallback"}));
 }
 
-TEST_F(FwMessageMapTest, HandlerInfoTellsWhoHandlesWithoutCallingIt) {
+TEST_F(FwCoreMessageMapTest, HandlerInfoTellsWhoHandlesWithoutCallingIt) {
     AFX_CMDHANDLERINFO info;
     EXPECT_TRUE(m_wnd.OnCmdMsg(kRangeFirst + 4, CN_COMMAND, nullptr, &info));
     EXPECT_EQ(info.pTarget, &m_wnd);
@@ -314,7 +314,7 @@ TEST_F(FwMessageMapTest, HandlerInfoTellsWhoHandlesWithoutCallingIt) {
     EXPECT_FALSE(m_wnd.OnCmdMsg(9999, CN_COMMAND, nullptr, &info));
 }
 
-TEST_F(FwMessageMapTest, UpdateCommandUISetsAMenusItems) {
+TEST_F(FwCoreMessageMapTest, UpdateCommandUISetsAMenusItems) {
     CMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     for (UINT id = kRangeFirst; id <= kRangeFirst + 2; ++id) {
@@ -335,7 +335,7 @@ TEST_F(FwMessageMapTest, UpdateCommandUISetsAMenusItems) {
     EXPECT_EQ(menu.GetMenuState(3, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);
 }
 
-TEST_F(FwMessageMapTest, ControlNotificationsMatchTheirCodeAndId) {
+TEST_F(FwCoreMessageMapTest, ControlNotificationsMatchTheirCodeAndId) {
     CWnd edit;
     ASSERT_TRUE(edit.Create(u"Edit", u"", WS_VISIBLE, CRect(0, 0, 50, 20), &m_wnd, kControlId));
     m_wnd.log.clear();
@@ -360,7 +360,7 @@ TEST_F(FwMessageMapTest, ControlNotificationsMatchTheirCodeAndId) {
     EXPECT_EQ(Last(), "(nothing)");
 }
 
-TEST_F(FwMessageMapTest, FocusAndCaptureHandlersGetTheOtherWindow) {
+TEST_F(FwCoreMessageMapTest, FocusAndCaptureHandlersGetTheOtherWindow) {
     CWnd other;
     ASSERT_TRUE(other.Create(nullptr, u"other", WS_VISIBLE, CRect(5, 5, 50, 50), &m_wnd, 3));
     m_wnd.SetFocus();

@@ -16,7 +16,7 @@ CString Load(UINT id) {
 }
 
 // A chain of A then B (B is the newer record, searched first), taken down afterwards.
-class FwResourceChainTest : public ::testing::Test {
+class FwCoreResourceChainTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(AfxInitExtensionModule(m_a, ModuleA()));
@@ -36,7 +36,7 @@ protected:
     CDynLinkLibrary* m_record_b = nullptr;
 };
 
-TEST_F(FwResourceChainTest, TheCurrentModuleComesFirstThenTheChainNewestFirst) {
+TEST_F(FwCoreResourceChainTest, TheCurrentModuleComesFirstThenTheChainNewestFirst) {
     EXPECT_EQ(AfxGetResourceHandle(), GetModuleHandleW(nullptr));
     EXPECT_EQ(Load(100), u"From the application");  // everyone has 100: the current wins
     EXPECT_EQ(Load(300), u"B's copy");              // A and B: the newer record wins
@@ -46,7 +46,7 @@ TEST_F(FwResourceChainTest, TheCurrentModuleComesFirstThenTheChainNewestFirst) {
     EXPECT_EQ(AfxFindStringResourceHandle(400), ModuleB());
 }
 
-TEST_F(FwResourceChainTest, AMissingResourceAnswersTheCurrentModule) {
+TEST_F(FwCoreResourceChainTest, AMissingResourceAnswersTheCurrentModule) {
     EXPECT_EQ(AfxFindStringResourceHandle(9999), AfxGetResourceHandle());
     EXPECT_EQ(AfxFindResourceHandle(MAKEINTRESOURCEW(77), RT_BITMAP), AfxGetResourceHandle());
     CString text(u"old");
@@ -54,13 +54,13 @@ TEST_F(FwResourceChainTest, AMissingResourceAnswersTheCurrentModule) {
     EXPECT_TRUE(text.IsEmpty());
 }
 
-TEST_F(FwResourceChainTest, DeletingARecordTakesItOutOfTheSearch) {
+TEST_F(FwCoreResourceChainTest, DeletingARecordTakesItOutOfTheSearch) {
     delete m_record_b;
     EXPECT_EQ(Load(300), u"A and B both have this");
     EXPECT_EQ(Load(400), u"");
 }
 
-TEST_F(FwResourceChainTest, TemporaryOverridesNestAndRestore) {
+TEST_F(FwCoreResourceChainTest, TemporaryOverridesNestAndRestore) {
     {
         CTemporaryResourceOverride use_a(ModuleA());
         EXPECT_EQ(AfxGetResourceHandle(), ModuleA());
@@ -78,7 +78,7 @@ TEST_F(FwResourceChainTest, TemporaryOverridesNestAndRestore) {
     EXPECT_EQ(Load(100), u"From the application");
 }
 
-TEST_F(FwResourceChainTest, TheDefaultOverrideIsTheModuleSetForIt) {
+TEST_F(FwCoreResourceChainTest, TheDefaultOverrideIsTheModuleSetForIt) {
     CTemporaryResourceOverride::SetDefaultResource(ModuleB());
     {
         CTemporaryResourceOverride scope;
@@ -88,7 +88,7 @@ TEST_F(FwResourceChainTest, TheDefaultOverrideIsTheModuleSetForIt) {
     EXPECT_EQ(Load(100), u"From the application");
 }
 
-TEST_F(FwResourceChainTest, AModuleStateHasItsOwnResourcesAndChain) {
+TEST_F(FwCoreResourceChainTest, AModuleStateHasItsOwnResourcesAndChain) {
     AFX_MODULE_STATE plugin_state;
     plugin_state.m_hCurrentInstanceHandle = ModuleA();
     plugin_state.m_hCurrentResourceHandle = ModuleA();
@@ -108,7 +108,7 @@ TEST_F(FwResourceChainTest, AModuleStateHasItsOwnResourcesAndChain) {
     EXPECT_EQ(Load(100), u"From the application");
 }
 
-TEST(FwExtensionModuleTest, InitNeedsAModuleAndTermRemovesOnlyItsRecords) {
+TEST(FwCoreExtensionModuleTest, InitNeedsAModuleAndTermRemovesOnlyItsRecords) {
     AFX_EXTENSION_MODULE none;
     EXPECT_FALSE(AfxInitExtensionModule(none, nullptr));
 

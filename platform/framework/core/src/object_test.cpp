@@ -20,7 +20,7 @@ CONTORA_IMPLEMENT_DYNAMIC(CShape, CObject)
 CONTORA_IMPLEMENT_DYNCREATE(CCircle, CShape)
 CONTORA_IMPLEMENT_DYNCREATE(CSquare, CShape)
 
-TEST(FwRuntimeClassTest, NamesSizesAndBases) {
+TEST(FwCoreRuntimeClassTest, NamesSizesAndBases) {
     CRuntimeClass* circle = CONTORA_RUNTIME_CLASS(CCircle);
     EXPECT_STREQ(circle->m_lpszClassName, "CCircle");
     EXPECT_EQ(circle->m_nObjectSize, static_cast<int>(sizeof(CCircle)));
@@ -29,7 +29,7 @@ TEST(FwRuntimeClassTest, NamesSizesAndBases) {
     EXPECT_EQ(CONTORA_RUNTIME_CLASS(CObject)->GetBaseClass(), nullptr);
 }
 
-TEST(FwRuntimeClassTest, IsKindOfFollowsTheDerivationOnly) {
+TEST(FwCoreRuntimeClassTest, IsKindOfFollowsTheDerivationOnly) {
     CCircle circle;
     const CObject& object = circle;
     EXPECT_EQ(object.GetRuntimeClass(), CONTORA_RUNTIME_CLASS(CCircle));
@@ -40,7 +40,7 @@ TEST(FwRuntimeClassTest, IsKindOfFollowsTheDerivationOnly) {
     EXPECT_FALSE(CONTORA_RUNTIME_CLASS(CShape)->IsDerivedFrom(CONTORA_RUNTIME_CLASS(CCircle)));
 }
 
-TEST(FwRuntimeClassTest, CreatesDynamicallyCreatableClassesOnly) {
+TEST(FwCoreRuntimeClassTest, CreatesDynamicallyCreatableClassesOnly) {
     EXPECT_TRUE(CONTORA_RUNTIME_CLASS(CCircle)->IsCreatable());
     EXPECT_FALSE(CONTORA_RUNTIME_CLASS(CShape)->IsCreatable());
     EXPECT_EQ(CONTORA_RUNTIME_CLASS(CShape)->CreateObject(), nullptr);

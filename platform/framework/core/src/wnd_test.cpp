@@ -29,9 +29,9 @@ public:
 };
 int CSelfDeleting::s_deleted = 0;
 
-using FwHandleMapTest = FrameworkTest;
+using FwCoreHandleMapTest = FrameworkTest;
 
-TEST_F(FwHandleMapTest, PermanentObjectsAreFoundTemporaryOnesAreMadeAndDeletedAtIdle) {
+TEST_F(FwCoreHandleMapTest, PermanentObjectsAreFoundTemporaryOnesAreMadeAndDeletedAtIdle) {
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"top", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
     EXPECT_EQ(CWnd::FromHandlePermanent(wnd.m_hWnd), &wnd);
@@ -54,7 +54,7 @@ TEST_F(FwHandleMapTest, PermanentObjectsAreFoundTemporaryOnesAreMadeAndDeletedAt
     EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
 }
 
-TEST_F(FwHandleMapTest, AttachAndDetachMoveTheWindowInAndOutOfTheMap) {
+TEST_F(FwCoreHandleMapTest, AttachAndDetachMoveTheWindowInAndOutOfTheMap) {
     HWND hwnd = CreateWindowExW(0, u"Static", u"s", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
     CWnd wnd;
@@ -69,7 +69,7 @@ TEST_F(FwHandleMapTest, AttachAndDetachMoveTheWindowInAndOutOfTheMap) {
     ::DestroyWindow(hwnd);
 }
 
-TEST_F(FwHandleMapTest, DestroyingAnObjectDestroysItsWindow) {
+TEST_F(FwCoreHandleMapTest, DestroyingAnObjectDestroysItsWindow) {
     HWND hwnd = nullptr;
     {
         CWnd wnd;
@@ -80,7 +80,7 @@ TEST_F(FwHandleMapTest, DestroyingAnObjectDestroysItsWindow) {
     EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
 }
 
-TEST_F(FwHandleMapTest, DestroyedWindowsDetachAndSelfDeletingObjectsGoAway) {
+TEST_F(FwCoreHandleMapTest, DestroyedWindowsDetachAndSelfDeletingObjectsGoAway) {
     CSelfDeleting::s_deleted = 0;
     auto* wnd = new CSelfDeleting;
     ASSERT_TRUE(wnd->CreateEx(0, nullptr, u"self", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
@@ -97,7 +97,7 @@ TEST_F(FwHandleMapTest, DestroyedWindowsDetachAndSelfDeletingObjectsGoAway) {
     EXPECT_EQ(CSelfDeleting::s_deleted, 2);
 }
 
-TEST_F(FwHandleMapTest, AFailedCreationCallsPostNcDestroyOnce) {
+TEST_F(FwCoreHandleMapTest, AFailedCreationCallsPostNcDestroyOnce) {
     CSelfDeleting::s_deleted = 0;
     auto* wnd = new CSelfDeleting;
     EXPECT_FALSE(wnd->CreateEx(0, u"NoSuchClass", u"x", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
@@ -118,7 +118,7 @@ CONTORA_BEGIN_MESSAGE_MAP(CCreateRecordingButton, CButton)
 CONTORA_ON_WM_CREATE()
 CONTORA_END_MESSAGE_MAP()
 
-TEST_F(FwHandleMapTest, ControlClassesAreSuperclassedUnderTheirOwnName) {
+TEST_F(FwCoreHandleMapTest, ControlClassesAreSuperclassedUnderTheirOwnName) {
     Log().clear();
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, u"p", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr));
@@ -162,7 +162,7 @@ CONTORA_BEGIN_MESSAGE_MAP(CClickCounter, CWnd)
 CONTORA_ON_WM_LBUTTONDOWN()
 CONTORA_END_MESSAGE_MAP()
 
-TEST_F(FwHandleMapTest, SubclassingRoutesMessagesThroughTheObjectAndBack) {
+TEST_F(FwCoreHandleMapTest, SubclassingRoutesMessagesThroughTheObjectAndBack) {
     HWND parent = CreateWindowExW(0, u"Static", u"p", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
                                   nullptr, nullptr, nullptr, nullptr);
     HWND button = CreateWindowExW(0, u"Button", u"b", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, 0,
@@ -231,7 +231,7 @@ CONTORA_ON_BN_CLICKED(5, OnButton)
 CONTORA_ON_BN_CLICKED(6, OnButton)
 CONTORA_END_MESSAGE_MAP()
 
-class FwReflectionTest : public FrameworkTest {
+class FwCoreReflectionTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
@@ -252,12 +252,12 @@ protected:
     CReflectingControl m_control;
 };
 
-TEST_F(FwReflectionTest, AReflectedEntryTakesTheNotificationBeforeTheParentsEntry) {
+TEST_F(FwCoreReflectionTest, AReflectedEntryTakesTheNotificationBeforeTheParentsEntry) {
     EXPECT_EQ(Notify(kNotifyClick), 11);
     EXPECT_EQ(Log(), std::vector<std::string>{"control click"});
 }
 
-TEST_F(FwReflectionTest, AnExReflectionThatDeclinesLetsTheParentHaveItToo) {
+TEST_F(FwCoreReflectionTest, AnExReflectionThatDeclinesLetsTheParentHaveItToo) {
     EXPECT_EQ(Notify(kNotifyDouble), 0);
     EXPECT_EQ(Log(), std::vector<std::string>{"control double"});
     Log().clear();
@@ -266,12 +266,12 @@ TEST_F(FwReflectionTest, AnExReflectionThatDeclinesLetsTheParentHaveItToo) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"control double", "parent double"}));
 }
 
-TEST_F(FwReflectionTest, WithoutAReflectedEntryTheParentHandlesIt) {
+TEST_F(FwCoreReflectionTest, WithoutAReflectedEntryTheParentHandlesIt) {
     EXPECT_EQ(Notify(kNotifyOther), 22);
     EXPECT_EQ(Log(), std::vector<std::string>{"parent other"});
 }
 
-TEST_F(FwReflectionTest, AReflectedClickOfARealButton) {
+TEST_F(FwCoreReflectionTest, AReflectedClickOfARealButton) {
     // The button's own object takes its click through CONTORA_ON_CONTROL_REFLECT.
     CReflectingControl button;
     ASSERT_TRUE(button.Create(u"Button", u"b", WS_VISIBLE | BS_PUSHBUTTON, CRect(60, 0, 120, 20),
@@ -302,7 +302,7 @@ public:
     }
 };
 
-TEST_F(FwReflectionTest, AnOwnerDrawnButtonGetsItsDrawItemThroughReflection) {
+TEST_F(FwCoreReflectionTest, AnOwnerDrawnButtonGetsItsDrawItemThroughReflection) {
     COwnerDrawnButton button;
     ASSERT_TRUE(button.Create(u"", WS_VISIBLE | BS_OWNERDRAW, CRect(60, 0, 100, 30), &m_parent, 9));
     win::input::PumpUntilIdle();
@@ -342,7 +342,7 @@ CONTORA_BEGIN_MESSAGE_MAP(CWalker, CWnd)
 CONTORA_ON_WM_KEYDOWN()
 CONTORA_END_MESSAGE_MAP()
 
-TEST_F(FwHandleMapTest, PreTranslateWalksFromTheWindowUpToTheTop) {
+TEST_F(FwCoreHandleMapTest, PreTranslateWalksFromTheWindowUpToTheTop) {
     Log().clear();
     CWalker top("top");
     CWalker middle("middle");
@@ -364,7 +364,7 @@ TEST_F(FwHandleMapTest, PreTranslateWalksFromTheWindowUpToTheTop) {
     EXPECT_EQ(leaf.keys, 1);
 }
 
-TEST_F(FwHandleMapTest, AWindowThatTakesTheMessageEndsTheWalkAndTheDispatch) {
+TEST_F(FwCoreHandleMapTest, AWindowThatTakesTheMessageEndsTheWalkAndTheDispatch) {
     Log().clear();
     CWalker top("top");
     CWalker middle("middle", true);
@@ -410,7 +410,7 @@ CONTORA_BEGIN_MESSAGE_MAP(CStyledWnd, CWnd)
 CONTORA_ON_WM_LBUTTONDBLCLK()
 CONTORA_END_MESSAGE_MAP()
 
-TEST_F(FwHandleMapTest, PreCreateWindowPicksARegisteredClassAndStyles) {
+TEST_F(FwCoreHandleMapTest, PreCreateWindowPicksARegisteredClassAndStyles) {
     LPCWSTR first = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_HAND),
                                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     LPCWSTR again = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_HAND),
@@ -431,7 +431,7 @@ TEST_F(FwHandleMapTest, PreCreateWindowPicksARegisteredClassAndStyles) {
     EXPECT_EQ(wnd.double_clicks, 1);
 }
 
-TEST_F(FwHandleMapTest, StylesAndTheTreeAsMembers) {
+TEST_F(FwCoreHandleMapTest, StylesAndTheTreeAsMembers) {
     CWnd top;
     ASSERT_TRUE(top.CreateEx(0, nullptr, u"top", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
     CWnd middle;
@@ -523,9 +523,9 @@ CONTORA_BEGIN_MESSAGE_MAP(CCounting, CWnd)
 CONTORA_ON_MESSAGE(WM_APP + 9, OnHello)
 CONTORA_END_MESSAGE_MAP()
 
-using FwWindowCallsTest = FrameworkTest;
+using FwCoreWindowCallsTest = FrameworkTest;
 
-TEST_F(FwWindowCallsTest, AReflectedColourRequestAnswersTheControlsBrush) {
+TEST_F(FwCoreWindowCallsTest, AReflectedColourRequestAnswersTheControlsBrush) {
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, u"p", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr));
     CColouredStatic label;
@@ -538,7 +538,7 @@ TEST_F(FwWindowCallsTest, AReflectedColourRequestAnswersTheControlsBrush) {
     EXPECT_EQ(dc.GetTextColor(), RGB(255, 255, 0));
 }
 
-TEST_F(FwWindowCallsTest, UpdateDialogControlsRunsTheTargetsHandlersForEveryChild) {
+TEST_F(FwCoreWindowCallsTest, UpdateDialogControlsRunsTheTargetsHandlersForEveryChild) {
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, u"p", WS_POPUP, 0, 0, 200, 80, nullptr, nullptr));
     CButton first;
@@ -560,7 +560,7 @@ TEST_F(FwWindowCallsTest, UpdateDialogControlsRunsTheTargetsHandlersForEveryChil
     EXPECT_FALSE(third.IsWindowEnabled());
 }
 
-TEST_F(FwWindowCallsTest, MessagesToDescendantsDeepOrShallow) {
+TEST_F(FwCoreWindowCallsTest, MessagesToDescendantsDeepOrShallow) {
     CCounting top;
     ASSERT_TRUE(top.CreateEx(0, nullptr, u"t", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
     CCounting child;
@@ -576,7 +576,7 @@ TEST_F(FwWindowCallsTest, MessagesToDescendantsDeepOrShallow) {
     EXPECT_EQ(top.heard, 0);
 }
 
-TEST_F(FwWindowCallsTest, AWindowsMessageBoxIsOwnedByItAndNamedAfterTheApplication) {
+TEST_F(FwCoreWindowCallsTest, AWindowsMessageBoxIsOwnedByItAndNamedAfterTheApplication) {
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, u"o", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
                                nullptr, nullptr));
