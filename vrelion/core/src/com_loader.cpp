@@ -1,7 +1,9 @@
 // CoCreateInstance of a class served by a host plug-in module (".vrx") loads the module
-// through the dynamic linker, so that it gets its entry-point messages like any module.
+// through the dynamic linker, so that it gets its entry-point messages like any module; a
+// server named without a folder is looked for in the program folder first.
 #include "base/text.h"
 #include "com/activation.h"
+#include "fs/attributes.h"
 #include "host_state.h"
 
 namespace vrelion {
@@ -10,8 +12,19 @@ namespace {
 
 HMODULE LoadServerModule(LPCWSTR path) {
     Host::State* host = CurrentState();
-    if (!host || !base::EndsWithNoCase(path, u".vrx"))
+    if (!host)
         return LoadLibraryExW(path, nullptr, 0);
+    if (!base::EndsWithNoCase(path, u".vrx")) {
+        // A bare name is looked for in the program folder first, as the linker does: the
+        // host's own servers live there.
+        const std::u16string_view name(path);
+        if (name.find_first_of(u"\\/:") == std::u16string_view::npos) {
+            const std::u16string local = host->program_folder + std::u16string(name);
+            if (GetFileAttributesW(local.c_str()) != INVALID_FILE_ATTRIBUTES)
+                return LoadLibraryExW(local.c_str(), nullptr, 0);
+        }
+        return LoadLibraryExW(path, nullptr, 0);
+    }
     if (!host->linker.loadModule(path, true, false))
         return nullptr;
     // COM frees its own reference when it lets the server go; the linker keeps its load.

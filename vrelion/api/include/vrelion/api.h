@@ -4,6 +4,7 @@
 #include "vrelion/ap_document.h"
 #include "vrelion/db_database.h"
 #include "vrelion/db_host_services.h"
+#include "vrelion/document_opener.h"
 #include "vrelion/ed_command_stack.h"
 #include "vrelion/ed_editor.h"
 #include "vrelion/ed_functions.h"
