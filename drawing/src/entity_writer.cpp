@@ -215,25 +215,21 @@ void EntityWriter::Write(const Entity& e, uint64_t owner, bool paper_space) {
             extrusion();
             break;
         }
-        case EntityKind::Circle: {
-            const Circle& c = e.As<Circle>();
-            Common(e, "CIRCLE", owner, paper_space);
+        case EntityKind::Circle:
+        case EntityKind::Arc: {
+            // An arc is a circle with its angles in a subclass of its own.
+            const Arc* arc = e.kind == EntityKind::Arc ? &e.As<Arc>() : nullptr;
+            Circle c = arc ? Circle{arc->center, arc->radius} : e.As<Circle>();
+            Common(e, arc ? "ARC" : "CIRCLE", owner, paper_space);
             out.Raw(100, "AcDbCircle");
             out.Point(10, c.center);
             out.Real(40, c.radius);
             extrusion();
-            break;
-        }
-        case EntityKind::Arc: {
-            const Arc& a = e.As<Arc>();
-            Common(e, "ARC", owner, paper_space);
-            out.Raw(100, "AcDbCircle");
-            out.Point(10, a.center);
-            out.Real(40, a.radius);
-            extrusion();
-            out.Raw(100, "AcDbArc");
-            out.Real(50, a.start_angle);
-            out.Real(51, a.end_angle);
+            if (arc) {
+                out.Raw(100, "AcDbArc");
+                out.Real(50, arc->start_angle);
+                out.Real(51, arc->end_angle);
+            }
             break;
         }
         case EntityKind::Ellipse: {

@@ -274,6 +274,14 @@ bool GroupReader::NextBinary(Group& g) {
         m_pos += n;
         return v;
     };
+    // A little-endian integer of T's size, sign-extended from T.
+    auto integer = [&]<class T>(T) {
+        if (!Need(sizeof(T), offset)) {
+            return false;
+        }
+        g.integer = static_cast<T>(little(sizeof(T)));
+        return true;
+    };
     switch (*type) {
         case ValueType::String: {
             const void* nul = std::memchr(m_bytes.data() + m_pos, 0, m_bytes.size() - m_pos);
@@ -307,23 +315,11 @@ bool GroupReader::NextBinary(Group& g) {
             return true;
         }
         case ValueType::Int16:
-            if (!Need(2, offset)) {
-                return false;
-            }
-            g.integer = static_cast<int16_t>(little(2));
-            return true;
+            return integer(int16_t{});
         case ValueType::Int32:
-            if (!Need(4, offset)) {
-                return false;
-            }
-            g.integer = static_cast<int32_t>(little(4));
-            return true;
+            return integer(int32_t{});
         case ValueType::Int64:
-            if (!Need(8, offset)) {
-                return false;
-            }
-            g.integer = static_cast<int64_t>(little(8));
-            return true;
+            return integer(int64_t{});
         case ValueType::Bool:
             if (!Need(1, offset)) {
                 return false;
