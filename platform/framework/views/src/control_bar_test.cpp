@@ -35,9 +35,9 @@ private:
     int m_thickness;
 };
 
-class ControlBarTest : public ViewsTest {};
+class FwViewsControlBarTest : public ViewsTest {};
 
-TEST_F(ControlBarTest, TheBaseBarAnswersItsFixedLayout) {
+TEST_F(FwViewsControlBarTest, TheBaseBarAnswersItsFixedLayout) {
     struct Case {
         BOOL stretch;
         BOOL horizontal;
@@ -56,7 +56,7 @@ TEST_F(ControlBarTest, TheBaseBarAnswersItsFixedLayout) {
     }
 }
 
-TEST_F(ControlBarTest, DynamicLayoutFollowsTheDockedSideOrTheHorizontalFlag) {
+TEST_F(FwViewsControlBarTest, DynamicLayoutFollowsTheDockedSideOrTheHorizontalFlag) {
     // A docked query (length -1, neither MRU nor commit) takes the orientation from
     // LM_HORZDOCK; every other query from LM_HORZ.
     struct Case {
@@ -84,7 +84,7 @@ TEST_F(ControlBarTest, DynamicLayoutFollowsTheDockedSideOrTheHorizontalFlag) {
     }
 }
 
-TEST_F(ControlBarTest, CreatingMovesTheBarStylesOffTheWindowStyle) {
+TEST_F(FwViewsControlBarTest, CreatingMovesTheBarStylesOffTheWindowStyle) {
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
     CControlBar bar;
@@ -107,7 +107,7 @@ TEST_F(ControlBarTest, CreatingMovesTheBarStylesOffTheWindowStyle) {
     frame->DestroyWindow();
 }
 
-TEST_F(ControlBarTest, TheFrameAsksForTheDockedSizeOfEachSide) {
+TEST_F(FwViewsControlBarTest, TheFrameAsksForTheDockedSizeOfEachSide) {
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
     SizedBar top(60, 20);
@@ -142,7 +142,7 @@ TEST_F(ControlBarTest, TheFrameAsksForTheDockedSizeOfEachSide) {
     frame->DestroyWindow();
 }
 
-TEST_F(ControlBarTest, IsVisibleCountsADelayedShowOrHide) {
+TEST_F(FwViewsControlBarTest, IsVisibleCountsADelayedShowOrHide) {
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
     SizedBar bar(60, 20);

@@ -9,6 +9,21 @@
 #include "win/resource.h"
 #include "win/sys_color.h"
 
+namespace {
+
+// The view of the first pane. A splitter in the first pane has its own first pane under the
+// same id, and so on down: the view is at the bottom of that chain.
+CView* FirstPaneView(CWnd* frame) {
+    CWnd* wnd = frame->GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
+    while (wnd && !dynamic_cast<CView*>(wnd)) {
+        HWND inner = ::GetDlgItem(wnd->m_hWnd, AFX_IDW_PANE_FIRST);
+        wnd = inner ? CWnd::FromHandlePermanent(inner) : nullptr;
+    }
+    return dynamic_cast<CView*>(wnd);
+}
+
+}  // namespace
+
 CONTORA_IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 CONTORA_BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
@@ -208,7 +223,7 @@ void CFrameWnd::ForgetView(CView* view) {
 
 void CFrameWnd::InitialUpdateFrame(void*, BOOL bMakeVisible) {
     if (!m_pViewActive) {
-        if (auto* view = dynamic_cast<CView*>(GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE))) {
+        if (CView* view = FirstPaneView(this)) {
             SetActiveView(view, FALSE);
         }
     }

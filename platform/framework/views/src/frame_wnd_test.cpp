@@ -81,7 +81,7 @@ private:
     int m_thickness;
 };
 
-class FrameTest : public ViewsTest {
+class FwViewsFrameTest : public ViewsTest {
 protected:
     void SetUp() override {
         ViewsTest::SetUp();
@@ -102,7 +102,7 @@ protected:
     }
 };
 
-TEST_F(FrameTest, OnCreateClientMakesTheContextsViewAsTheFirstPane) {
+TEST_F(FwViewsFrameTest, OnCreateClientMakesTheContextsViewAsTheFirstPane) {
     CCreateContext context;
     context.m_pNewViewClass = CONTORA_RUNTIME_CLASS(RoutedView);
     CFrameWnd* frame = MakeFrame(320, 200, &context);
@@ -121,7 +121,7 @@ TEST_F(FrameTest, OnCreateClientMakesTheContextsViewAsTheFirstPane) {
     frame->DestroyWindow();
 }
 
-TEST_F(FrameTest, AContextWithoutAClassMakesNoPaneAndABadClassFailsTheFrame) {
+TEST_F(FwViewsFrameTest, AContextWithoutAClassMakesNoPaneAndABadClassFailsTheFrame) {
     CCreateContext empty;
     CFrameWnd* frame = MakeFrame(200, 100, &empty);
     ASSERT_NE(frame, nullptr);
@@ -134,7 +134,7 @@ TEST_F(FrameTest, AContextWithoutAClassMakesNoPaneAndABadClassFailsTheFrame) {
     EXPECT_EQ(MakeFrame(200, 100, &wrong), nullptr);
 }
 
-TEST_F(FrameTest, LoadFrameTakesTheTitleFromTheStringResource) {
+TEST_F(FwViewsFrameTest, LoadFrameTakesTheTitleFromTheStringResource) {
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->LoadFrame(100));
     CString title;
@@ -143,7 +143,7 @@ TEST_F(FrameTest, LoadFrameTakesTheTitleFromTheStringResource) {
     frame->DestroyWindow();
 }
 
-TEST_F(FrameTest, BarsTakeTheirSidesAndTheViewFillsTheRest) {
+TEST_F(FwViewsFrameTest, BarsTakeTheirSidesAndTheViewFillsTheRest) {
     CFrameWnd* frame = MakeFrame(400, 300);
     ASSERT_NE(frame, nullptr);
     // Created in this order, laid out in this order: top and bottom span the whole width,
@@ -189,7 +189,7 @@ TEST_F(FrameTest, BarsTakeTheirSidesAndTheViewFillsTheRest) {
     frame->DestroyWindow();
 }
 
-TEST_F(FrameTest, BarsNeverTakeMoreThanIsLeft) {
+TEST_F(FwViewsFrameTest, BarsNeverTakeMoreThanIsLeft) {
     CFrameWnd* frame = MakeFrame(200, 100);
     ASSERT_NE(frame, nullptr);
     ThickBar top(70), bottom(70);
@@ -206,7 +206,7 @@ TEST_F(FrameTest, BarsNeverTakeMoreThanIsLeft) {
     frame->DestroyWindow();
 }
 
-TEST_F(FrameTest, CommandsGoToTheActiveViewThenTheFrameThenTheApplication) {
+TEST_F(FwViewsFrameTest, CommandsGoToTheActiveViewThenTheFrameThenTheApplication) {
     RoutedApp app;
     CCreateContext context;
     context.m_pNewViewClass = CONTORA_RUNTIME_CLASS(RoutedView);
@@ -234,7 +234,7 @@ TEST_F(FrameTest, CommandsGoToTheActiveViewThenTheFrameThenTheApplication) {
     frame->DestroyWindow();
 }
 
-TEST_F(FrameTest, TheFocusGivenToTheFrameGoesToTheActiveView) {
+TEST_F(FwViewsFrameTest, TheFocusGivenToTheFrameGoesToTheActiveView) {
     CCreateContext context;
     context.m_pNewViewClass = CONTORA_RUNTIME_CLASS(RoutedView);
     CFrameWnd* frame = MakeFrame(300, 200, &context);

@@ -11,9 +11,9 @@ CONTORA_IMPLEMENT_DYNCREATE(PaneView, CView)
 
 namespace {
 
-class SplitterLayoutTest : public SplitterTest {};
+class FwViewsSplitterLayoutTest : public SplitterTest {};
 
-TEST_F(SplitterLayoutTest, NestedSplittersHaveTheirPaneIdsAndPlaces) {
+TEST_F(FwViewsSplitterLayoutTest, NestedSplittersHaveTheirPaneIdsAndPlaces) {
     PaletteSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     EXPECT_EQ(outer.GetDlgCtrlID(), 59648);
@@ -50,7 +50,7 @@ TEST_F(SplitterLayoutTest, NestedSplittersHaveTheirPaneIdsAndPlaces) {
     EXPECT_FALSE(outer.IsChildPane(inner.GetPane(2, 0), &row, &col)) << "a grandchild";
 }
 
-TEST_F(SplitterLayoutTest, RowAndColumnInfoRoundTripThroughTheLayout) {
+TEST_F(FwViewsSplitterLayoutTest, RowAndColumnInfoRoundTripThroughTheLayout) {
     PaletteSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     int cur = 0, min = 0;
@@ -95,7 +95,22 @@ TEST_F(SplitterLayoutTest, RowAndColumnInfoRoundTripThroughTheLayout) {
     EXPECT_EQ(ColumnWidth(outer, 0), 150);
 }
 
-TEST_F(SplitterLayoutTest, CreationRefusesBadGridsCellsAndClasses) {
+TEST_F(FwViewsSplitterLayoutTest, ThePanesOfNestedSplittersBecomeTheFramesActiveView) {
+    PaletteSplitter outer, inner;
+    BuildPaneGroup(outer, inner);
+    // The outer splitter, its first pane and the frame's first pane share the id 59648.
+    m_frame->InitialUpdateFrame(nullptr, TRUE);
+    EXPECT_EQ(m_frame->GetActiveView(), outer.GetPane(0, 0));
+    EXPECT_EQ(GetFocus(), outer.GetPane(0, 0)->m_hWnd);
+    // A click in another pane makes it the active view, which takes the focus.
+    CWnd* preview = inner.GetPane(1, 0);
+    win::input::Click(preview->m_hWnd, POINT{10, 10});
+    Pump();
+    EXPECT_EQ(m_frame->GetActiveView(), preview);
+    EXPECT_EQ(GetFocus(), preview->m_hWnd);
+}
+
+TEST_F(FwViewsSplitterLayoutTest, CreationRefusesBadGridsCellsAndClasses) {
     m_frame = MakeFrame(300, 200);
     ASSERT_NE(m_frame, nullptr);
     CSplitterWnd too_many;
@@ -122,7 +137,7 @@ TEST_F(SplitterLayoutTest, CreationRefusesBadGridsCellsAndClasses) {
     EXPECT_EQ(splitter.GetPane(0, 0), nullptr);
 }
 
-TEST_F(SplitterLayoutTest, HitTestingFindsBarsAndTheirCrossings) {
+TEST_F(FwViewsSplitterLayoutTest, HitTestingFindsBarsAndTheirCrossings) {
     m_frame = MakeFrame(400, 300);
     ASSERT_NE(m_frame, nullptr);
     CSplitterWnd grid;  // the framework's metrics: bars and gaps 7, borders 2

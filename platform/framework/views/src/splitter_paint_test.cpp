@@ -51,9 +51,9 @@ public:
     }
 };
 
-class SplitterPaintTest : public SplitterTest {};
+class FwViewsSplitterPaintTest : public SplitterTest {};
 
-TEST_F(SplitterPaintTest, TheBarAndEachPanesBorderAreDrawnInOrder) {
+TEST_F(FwViewsSplitterPaintTest, TheBarAndEachPanesBorderAreDrawnInOrder) {
     Recording<PaletteSplitter> outer;
     PaletteSplitter inner;
     BuildPaneGroup(outer, inner);
@@ -67,7 +67,7 @@ TEST_F(SplitterPaintTest, TheBarAndEachPanesBorderAreDrawnInOrder) {
     EXPECT_EQ(outer.m_drawn, expected);
 }
 
-TEST_F(SplitterPaintTest, AGridHasBarsAnIntersectionAndFourBorders) {
+TEST_F(FwViewsSplitterPaintTest, AGridHasBarsAnIntersectionAndFourBorders) {
     m_frame = MakeFrame(400, 300);
     ASSERT_NE(m_frame, nullptr);
     Recording<CSplitterWnd> grid;
@@ -107,7 +107,7 @@ TEST_F(SplitterPaintTest, AGridHasBarsAnIntersectionAndFourBorders) {
     EXPECT_EQ(grid.m_drawn.front(), (Drawn{CSplitterWnd::splitBar, CRect(0, 2, 400, 9)}));
 }
 
-TEST_F(SplitterPaintTest, TheDefaultDrawsSunkenBordersAndFaceColouredBars) {
+TEST_F(FwViewsSplitterPaintTest, TheDefaultDrawsSunkenBordersAndFaceColouredBars) {
     m_frame = MakeFrame(400, 300);
     ASSERT_NE(m_frame, nullptr);
     CSplitterWnd grid;
@@ -126,7 +126,7 @@ TEST_F(SplitterPaintTest, TheDefaultDrawsSunkenBordersAndFaceColouredBars) {
     EXPECT_EQ(ScreenPixel(grid.m_hWnd, POINT{80, 150}), GetSysColor(COLOR_WINDOW)) << "the pane";
 }
 
-TEST_F(SplitterPaintTest, ANullDcInvalidatesTheRectangle) {
+TEST_F(FwViewsSplitterPaintTest, ANullDcInvalidatesTheRectangle) {
     Recording<PaletteSplitter> outer;
     PaletteSplitter inner;
     BuildPaneGroup(outer, inner);
@@ -137,7 +137,7 @@ TEST_F(SplitterPaintTest, ANullDcInvalidatesTheRectangle) {
     EXPECT_EQ(update, CRect(102, 10, 106, 60));
 }
 
-TEST_F(SplitterPaintTest, ASubclassDrawsAFlatFrameOverTheBorder) {
+TEST_F(FwViewsSplitterPaintTest, ASubclassDrawsAFlatFrameOverTheBorder) {
     FlatFramedSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     // Outer ring of each border in button face, the next one in button shadow.

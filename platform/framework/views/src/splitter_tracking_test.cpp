@@ -47,7 +47,7 @@ CONTORA_BEGIN_MESSAGE_MAP(WheelFrame, CFrameWnd)
 CONTORA_ON_WM_MOUSEWHEEL()
 CONTORA_END_MESSAGE_MAP()
 
-class SplitterTrackingTest : public SplitterTest {
+class FwViewsSplitterTrackingTest : public SplitterTest {
 protected:
     static POINT Screen(HWND hwnd, POINT client) {
         ClientToScreen(hwnd, &client);
@@ -72,7 +72,7 @@ protected:
     }
 };
 
-TEST_F(SplitterTrackingTest, DraggingTheColumnBarResizesBothColumns) {
+TEST_F(FwViewsSplitterTrackingTest, DraggingTheColumnBarResizesBothColumns) {
     PaletteSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     // The gap lies at x 102..105; grabbed at 104, its left edge is 2 pixels left of the pointer.
@@ -85,7 +85,7 @@ TEST_F(SplitterTrackingTest, DraggingTheColumnBarResizesBothColumns) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(SplitterTrackingTest, DraggingARowBarMovesOnlyItsNeighbours) {
+TEST_F(FwViewsSplitterTrackingTest, DraggingARowBarMovesOnlyItsNeighbours) {
     PaletteSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     win::input::Drag(inner.m_hWnd, POINT{100, 54}, POINT{100, 70});
@@ -96,7 +96,7 @@ TEST_F(SplitterTrackingTest, DraggingARowBarMovesOnlyItsNeighbours) {
     EXPECT_EQ(ChildRect(inner.GetPane(1, 0)->m_hWnd), CRect(2, 72, 290, 86));
 }
 
-TEST_F(SplitterTrackingTest, TheTrackerIsDrawnOverThePanesAndEscapeCancels) {
+TEST_F(FwViewsSplitterTrackingTest, TheTrackerIsDrawnOverThePanesAndEscapeCancels) {
     PaletteSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     HWND pane = outer.GetPane(0, 0)->m_hWnd;
@@ -120,7 +120,7 @@ TEST_F(SplitterTrackingTest, TheTrackerIsDrawnOverThePanesAndEscapeCancels) {
     EXPECT_EQ(GetFocus(), pane) << "the focus went back";
 }
 
-TEST_F(SplitterTrackingTest, LosingTheCaptureCancels) {
+TEST_F(FwViewsSplitterTrackingTest, LosingTheCaptureCancels) {
     PaletteSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     Press(outer.m_hWnd, POINT{104, 150});
@@ -141,7 +141,7 @@ TEST_F(SplitterTrackingTest, LosingTheCaptureCancels) {
     Release(outer.m_hWnd, POINT{104, 150});
 }
 
-TEST_F(SplitterTrackingTest, TheMinimumSizesLimitTheDrag) {
+TEST_F(FwViewsSplitterTrackingTest, TheMinimumSizesLimitTheDrag) {
     PaletteSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     outer.SetColumnInfo(0, 100, 80);
@@ -162,7 +162,7 @@ TEST_F(SplitterTrackingTest, TheMinimumSizesLimitTheDrag) {
     EXPECT_EQ(RowHeight(inner, 1), 80);
 }
 
-TEST_F(SplitterTrackingTest, ASubclassThatRefusesKeepsTheSizesAndTheArrow) {
+TEST_F(FwViewsSplitterTrackingTest, ASubclassThatRefusesKeepsTheSizesAndTheArrow) {
     RefusingSplitter outer;
     PaletteSplitter inner;
     BuildPaneGroup(outer, inner);
@@ -175,7 +175,7 @@ TEST_F(SplitterTrackingTest, ASubclassThatRefusesKeepsTheSizesAndTheArrow) {
     EXPECT_EQ(CursorOver(inner.m_hWnd, POINT{100, 54}), gdi::CursorShape::kSizeNS);
 }
 
-TEST_F(SplitterTrackingTest, TheCursorShowsTheDirectionOverABar) {
+TEST_F(FwViewsSplitterTrackingTest, TheCursorShowsTheDirectionOverABar) {
     PaletteSplitter outer, inner;
     BuildPaneGroup(outer, inner);
     EXPECT_EQ(CursorOver(outer.m_hWnd, POINT{103, 150}), gdi::CursorShape::kSizeWE);
@@ -203,7 +203,7 @@ TEST_F(SplitterTrackingTest, TheCursorShowsTheDirectionOverABar) {
     EXPECT_EQ(RowHeight(grid, 0), 140);
 }
 
-TEST_F(SplitterTrackingTest, TheWheelIsPassedOnUnlessASubclassSwallowsIt) {
+TEST_F(FwViewsSplitterTrackingTest, TheWheelIsPassedOnUnlessASubclassSwallowsIt) {
     m_frame = MakeFrame<WheelFrame>(400, 300);
     ASSERT_NE(m_frame, nullptr);
     auto* frame = static_cast<WheelFrame*>(m_frame);
