@@ -62,35 +62,36 @@ std::u16string PlainText(std::u16string_view text) {
     std::u16string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'%' && i + 2 < text.size() && text[i + 1] == u'%') {
+            // %%c diameter, %%d degree, %%p plus-minus, %%% percent, in either case; %%u and
+            // %%o switch underline and overline, which plain text has not.
             char16_t code = text[i + 2];
+            if (code >= u'A' && code <= u'Z') {
+                code = static_cast<char16_t>(code - u'A' + u'a');
+            }
+            bool known = true;
             switch (code) {
                 case u'c':
-                case u'C':
                     out += u'\u2300';
-                    i += 2;
-                    continue;
+                    break;
                 case u'd':
-                case u'D':
                     out += u'\u00B0';
-                    i += 2;
-                    continue;
+                    break;
                 case u'p':
-                case u'P':
                     out += u'\u00B1';
-                    i += 2;
-                    continue;
+                    break;
                 case u'%':
                     out += u'%';
-                    i += 2;
-                    continue;
-                case u'u':
-                case u'U':
-                case u'o':
-                case u'O':
-                    i += 2;
-                    continue;
-                default:
                     break;
+                case u'u':
+                case u'o':
+                    break;
+                default:
+                    known = false;
+                    break;
+            }
+            if (known) {
+                i += 2;
+                continue;
             }
         }
         out += text[i];
