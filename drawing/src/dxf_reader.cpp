@@ -22,18 +22,8 @@ namespace drawing {
 namespace detail {
 namespace {
 
-std::string_view Keyword(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 uint64_t ParseHandle(std::string_view s) {
-    s = Keyword(s);
+    s = TrimValue(s);
     uint64_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
     return ec == std::errc() && end == s.data() + s.size() ? v : 0;
@@ -109,7 +99,7 @@ public:
             if (g.code == 999) {
                 continue;
             }
-            std::string_view word = Keyword(g.text);
+            std::string_view word = TrimValue(g.text);
             if (g.code != 0) {
                 m_in.Fail(g.line, u"expected the start of a section, found group " +
                                       Widen(std::to_string(g.code)));
@@ -132,7 +122,7 @@ public:
                 m_in.Fail(name.line, u"a section without a name");
                 break;
             }
-            std::string_view section = Keyword(name.text);
+            std::string_view section = TrimValue(name.text);
             bool ok = false;
             if (section == "HEADER") {
                 ok = ReadHeader();
@@ -220,7 +210,7 @@ private:
         std::u16string where = u"section " + Widen(name);
         Group g;
         while (m_in.Next(g)) {
-            if (g.code == 0 && Keyword(g.text) == "ENDSEC") {
+            if (g.code == 0 && TrimValue(g.text) == "ENDSEC") {
                 return true;
             }
             if (!m_in.SkipToNextZero()) {
@@ -238,18 +228,18 @@ private:
         Header& h = m_dwg.header;
         while (m_in.Next(g)) {
             if (g.code == 0) {
-                if (Keyword(g.text) == "ENDSEC") {
+                if (TrimValue(g.text) == "ENDSEC") {
                     return true;
                 }
-                m_in.Fail(g.line, u"unexpected '" + Widen(Keyword(g.text)) + u"' in the header");
+                m_in.Fail(g.line, u"unexpected '" + Widen(TrimValue(g.text)) + u"' in the header");
                 return false;
             }
             if (g.code == 9) {
-                variable = std::string(Keyword(g.text));
+                variable = std::string(TrimValue(g.text));
                 continue;
             }
             if (variable == "$ACADVER" && g.code == 1) {
-                h.acadver = Widen(Keyword(g.text));
+                h.acadver = Widen(TrimValue(g.text));
                 if (auto v = VersionFromAcadVer(h.acadver)) {
                     h.version = *v;
                 } else if (h.acadver > u"AC1032") {
@@ -259,7 +249,7 @@ private:
                     m_text.UseUtf8();
                 }
             } else if (variable == "$DWGCODEPAGE" && g.code == 3) {
-                h.codepage = Widen(Keyword(g.text));
+                h.codepage = Widen(TrimValue(g.text));
                 if (h.version < DxfVersion::R2007) {
                     m_text.UseCodePage(h.codepage);
                 }
@@ -300,7 +290,7 @@ private:
             if (g.code == 999) {
                 continue;
             }
-            std::string_view word = Keyword(g.text);
+            std::string_view word = TrimValue(g.text);
             if (g.code == 0 && word == "ENDSEC") {
                 return true;
             }
@@ -327,14 +317,14 @@ private:
             }
             return false;
         }
-        std::string table(Keyword(g.text));
+        std::string table(TrimValue(g.text));
         std::u16string where = u"table " + Widen(table);
         // The table's own groups (handle, owner, count) up to the first entry.
         if (!Collect(g, where)) {
             return false;
         }
         while (m_in.Next(g)) {
-            std::string_view word = Keyword(g.text);
+            std::string_view word = TrimValue(g.text);
             if (word == "ENDTAB") {
                 return Collect(g, where);
             }
@@ -479,7 +469,7 @@ private:
                           u"expected an entity, found group " + Widen(std::to_string(g.code)));
                 return false;
             }
-            if (Keyword(g.text) == "ENDBLK") {
+            if (TrimValue(g.text) == "ENDBLK") {
                 if (!Collect(g, where)) {
                     return false;
                 }
@@ -519,7 +509,7 @@ private:
                           u"expected an entity, found group " + Widen(std::to_string(g.code)));
                 return false;
             }
-            if (Keyword(g.text) == "ENDSEC") {
+            if (TrimValue(g.text) == "ENDSEC") {
                 return true;
             }
             if (!ReadEntity(g, model_list, paper_list, u"section ENTITIES")) {
@@ -540,7 +530,7 @@ private:
         if (!Collect(start, where)) {
             return false;
         }
-        std::string_view type = Keyword(start.text);
+        std::string_view type = TrimValue(start.text);
         if (type == "VERTEX") {
             if (m_last && m_last->kind == EntityKind::Polyline) {
                 Vertex v;
@@ -592,7 +582,7 @@ private:
                           u"expected an object, found group " + Widen(std::to_string(g.code)));
                 return false;
             }
-            std::string_view type = Keyword(g.text);
+            std::string_view type = TrimValue(g.text);
             if (type == "ENDSEC") {
                 return true;
             }
@@ -649,7 +639,7 @@ private:
         for (size_t i = 1; i < m_groups.size(); ++i) {
             const Group& g = m_groups[i];
             if (g.code == 100) {
-                subclass = Keyword(g.text);
+                subclass = TrimValue(g.text);
             } else if (subclass == "AcDbLayout") {
                 if (g.code == 1) {
                     lo.name = Text(g);
@@ -669,7 +659,7 @@ private:
         for (size_t i = 1; i < m_groups.size(); ++i) {
             const Group& g = m_groups[i];
             if (g.code == 100) {
-                subclass = Keyword(g.text);
+                subclass = TrimValue(g.text);
             } else if (subclass == "AcDbTableStyle" && g.code == 3) {
                 m_table_style_descriptions.emplace(handle, Text(g));
                 break;
@@ -685,7 +675,7 @@ private:
             }
             ++i;
         }
-        if (i >= m_groups.size() || Keyword(m_groups[i].text) != "DWGPROPS COOKIE") {
+        if (i >= m_groups.size() || TrimValue(m_groups[i].text) != "DWGPROPS COOKIE") {
             return;
         }
         DrawingProperties& p = m_dwg.properties;
@@ -706,11 +696,12 @@ private:
         std::vector<uint8_t> data;
         while (m_in.Next(g)) {
             if (g.code == 0) {
-                if (Keyword(g.text) == "ENDSEC") {
+                if (TrimValue(g.text) == "ENDSEC") {
                     m_dwg.thumbnail = std::move(data);
                     return true;
                 }
-                m_in.Fail(g.line, u"unexpected '" + Widen(Keyword(g.text)) + u"' in the thumbnail");
+                m_in.Fail(g.line,
+                          u"unexpected '" + Widen(TrimValue(g.text)) + u"' in the thumbnail");
                 return false;
             }
             if (g.code != 310) {
@@ -720,7 +711,7 @@ private:
                 data.insert(data.end(), g.text.begin(), g.text.end());
                 continue;
             }
-            std::string_view hex = Keyword(g.text);
+            std::string_view hex = TrimValue(g.text);
             if (hex.size() % 2 != 0) {
                 m_in.Fail(g.line, u"the thumbnail's hexadecimal data has an odd length");
                 return false;

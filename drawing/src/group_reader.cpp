@@ -16,16 +16,6 @@ constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 // Values are quoted in messages up to this length.
 constexpr size_t kQuoteLimit = 40;
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 std::string Quote(std::string_view s) {
     std::string out = "'";
     for (char c : s.substr(0, kQuoteLimit)) {
@@ -202,7 +192,7 @@ bool GroupReader::NextAscii(Group& g) {
     if (!ReadLine(code_line)) {
         return false;
     }
-    std::string_view code_text = Trim(code_line);
+    std::string_view code_text = TrimValue(code_line);
     if (code_text.empty() && m_pos >= m_bytes.size()) {
         return false;
     }
@@ -472,7 +462,7 @@ bool GroupReader::Real(const Group& g, double& out) {
         }
         return true;
     }
-    std::string_view t = Trim(g.text);
+    std::string_view t = TrimValue(g.text);
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);
     }
@@ -495,7 +485,7 @@ bool GroupReader::Integer(const Group& g, long long& out) {
         out = type == ValueType::Real ? static_cast<long long>(g.real) : g.integer;
         return true;
     }
-    std::string_view t = Trim(g.text);
+    std::string_view t = TrimValue(g.text);
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);
     }

@@ -13,6 +13,17 @@
 
 namespace drawing::detail {
 
+// A value without the blanks around it (and a carriage return a CR LF file leaves behind).
+inline std::string_view TrimValue(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
 enum class ValueType { String, Real, Int16, Int32, Int64, Bool, Binary };
 
 // The type of a group code's value; nullopt for a code that DXF files never hold.
