@@ -103,6 +103,15 @@ bool IsPointCode(int code, int index) {
     return code == 10 + index || code == 20 + index || code == 30 + index;
 }
 
+// Stores an axis of point `index` (10-39: x, y or z by the tens); false for another code.
+bool PointGroup(Cursor& c, int code, int index, Point3& p) {
+    if (!IsPointCode(code, index)) {
+        return false;
+    }
+    SetAxis(p, code, c.Real());
+    return true;
+}
+
 // Reads x (and y, z when they follow) of a point whose x group is current; a repeated axis
 // starts the next point.
 Point3 TakePoint(Cursor& c, int index) {
@@ -198,11 +207,13 @@ bool SkipAppGroup(Cursor& c) {
     return true;
 }
 
-template <class Handler>
-bool ParseGroups(Cursor& c, Entity& e, bool& paper_space, Handler&& handler) {
+// Hands each group to handler, and those it does not take to CommonGroup, up to the group
+// that stop answers true for.
+template <class Stop, class Handler>
+bool ParseGroupsUntil(Cursor& c, Entity& e, bool& paper_space, Stop&& stop, Handler&& handler) {
     while (!c.AtEnd()) {
-        if (c.Code() >= 1000 || c.Code() == 101) {
-            break;  // extended data or an embedded object: nothing we draw
+        if (stop(c.Code())) {
+            break;
         }
         if (SkipAppGroup(c)) {
             continue;
@@ -213,6 +224,13 @@ bool ParseGroups(Cursor& c, Entity& e, bool& paper_space, Handler&& handler) {
         c.Advance();
     }
     return !c.Ctx().in.Failed();
+}
+
+// Up to the extended data or an embedded object: nothing we draw.
+template <class Handler>
+bool ParseGroups(Cursor& c, Entity& e, bool& paper_space, Handler&& handler) {
+    return ParseGroupsUntil(
+        c, e, paper_space, [](int code) { return code >= 1000 || code == 101; }, handler);
 }
 
 void ParseSplineGroups(Cursor& c, Spline& s, int code) {
@@ -368,23 +386,18 @@ bool ParseHatchPath(Cursor& c, HatchPath& path) {
 
 bool ParseHatch(Cursor& c, Entity& e, bool& paper_space) {
     Hatch h;
-    while (!c.AtEnd() && c.Code() != 91) {
-        if (SkipAppGroup(c)) {
-            continue;
-        }
-        switch (c.Code()) {
-            case 2:
+    ParseGroupsUntil(
+        c, e, paper_space, [](int code) { return code == 91; },
+        [&](int code) {
+            if (code == 2) {
                 h.pattern_name = c.Text();
-                break;
-            case 70:
+            } else if (code == 70) {
                 h.solid = c.Int() != 0;
-                break;
-            default:
-                CommonGroup(c, e, paper_space);
-                break;
-        }
-        c.Advance();
-    }
+            } else {
+                return false;
+            }
+            return true;
+        });
     int paths = 0;
     if (!c.TakeCount(91, paths, u"boundary paths")) {
         return false;
@@ -518,14 +531,7 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         e.kind = EntityKind::Line;
         Line l;
         ok = ParseGroups(c, e, paper_space, [&](int code) {
-            if (IsPointCode(code, 0)) {
-                SetAxis(l.start, code, c.Real());
-            } else if (IsPointCode(code, 1)) {
-                SetAxis(l.end, code, c.Real());
-            } else {
-                return false;
-            }
-            return true;
+            return PointGroup(c, code, 0, l.start) || PointGroup(c, code, 1, l.end);
         });
         e.data = l;
     } else if (type == "CIRCLE" || type == "ARC") {
@@ -533,11 +539,7 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         e.kind = arc ? EntityKind::Arc : EntityKind::Circle;
         Arc a;
         ok = ParseGroups(c, e, paper_space, [&](int code) {
-            if (IsPointCode(code, 0)) {
-                SetAxis(a.center, code, c.Real());
-                return true;
-            }
-            return StoreField(kArcFields, code, a, c);
+            return PointGroup(c, code, 0, a.center) || StoreField(kArcFields, code, a, c);
         });
         if (arc) {
             e.data = a;
@@ -548,14 +550,8 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         e.kind = EntityKind::Ellipse;
         Ellipse el;
         ok = ParseGroups(c, e, paper_space, [&](int code) {
-            if (IsPointCode(code, 0)) {
-                SetAxis(el.center, code, c.Real());
-            } else if (IsPointCode(code, 1)) {
-                SetAxis(el.major_axis, code, c.Real());
-            } else {
-                return StoreField(kEllipseFields, code, el, c);
-            }
-            return true;
+            return PointGroup(c, code, 0, el.center) || PointGroup(c, code, 1, el.major_axis) ||
+                   StoreField(kEllipseFields, code, el, c);
         });
         e.data = el;
     } else if (type == "LWPOLYLINE") {
@@ -657,13 +653,8 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
     } else if (type == "POINT") {
         e.kind = EntityKind::Point;
         PointEntity p;
-        ok = ParseGroups(c, e, paper_space, [&](int code) {
-            if (!IsPointCode(code, 0)) {
-                return false;
-            }
-            SetAxis(p.point, code, c.Real());
-            return true;
-        });
+        ok = ParseGroups(c, e, paper_space,
+                         [&](int code) { return PointGroup(c, code, 0, p.point); });
         e.data = p;
     } else if (type == "SOLID" || type == "TRACE" || type == "3DFACE") {
         e.kind = type == "SOLID"   ? EntityKind::Solid
@@ -717,19 +708,11 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
                     chunks += c.Text();
                     return true;
                 default:
-                    if (StoreField(kMTextFields, code, m, c)) {
-                        return true;
-                    }
-                    if (IsPointCode(code, 0)) {
-                        SetAxis(m.insert, code, c.Real());
-                        return true;
-                    }
-                    if (IsPointCode(code, 1)) {
-                        SetAxis(m.direction, code, c.Real());
+                    if (PointGroup(c, code, 1, m.direction)) {
                         m.has_direction = true;
                         return true;
                     }
-                    return false;
+                    return StoreField(kMTextFields, code, m, c) || PointGroup(c, code, 0, m.insert);
             }
         });
         if (m.text.empty()) {
@@ -753,14 +736,8 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
                 case 66:
                     return true;
                 default:
-                    if (StoreField(kInsertFields, code, ins, c)) {
-                        return true;
-                    }
-                    if (IsPointCode(code, 0)) {
-                        SetAxis(ins.insert, code, c.Real());
-                        return true;
-                    }
-                    return false;
+                    return StoreField(kInsertFields, code, ins, c) ||
+                           PointGroup(c, code, 0, ins.insert);
             }
         });
         e.data = std::move(ins);
@@ -805,12 +782,8 @@ bool ParseVertex(const std::vector<Group>& groups, ParseContext& ctx, Vertex& ve
             flags = c.Int();
             return true;
         }
-        if (IsPointCode(code, 0)) {
-            SetAxis(vertex.point, code, c.Real());
-            return true;
-        }
-        return StoreField(kVertexFields, code, vertex, c) || code == 71 || code == 72 ||
-               code == 73 || code == 74 || code == 50;
+        return PointGroup(c, code, 0, vertex.point) || StoreField(kVertexFields, code, vertex, c) ||
+               code == 71 || code == 72 || code == 73 || code == 74 || code == 50;
     });
 }
 
