@@ -109,7 +109,7 @@ TEST_F(HostDynamicLinkerTest, BadModulesGiveAClearMessageAndTheHostKeepsRunning)
 
 TEST_F(HostDynamicLinkerTest, WhatAFailedModuleLeftBehindGoesWithIt) {
     EXPECT_FALSE(vrrxLoadModule(ModulePath("FailingApp.vrx").c_str(), true));
-    EXPECT_NE(NewOutput().find("FailingApp.vrx left 1 commands, 1 reactors and 0 system registry "
+    EXPECT_NE(NewOutput().find("FailingApp.vrx left 1 command, 1 reactor and 0 system registry "
                                "entries behind; they were removed."),
               std::string::npos);
     // Its command and its reactor would run code that is no longer loaded.

@@ -41,6 +41,11 @@ std::u16string WithTrailingBackslash(std::u16string folder) {
     return folder;
 }
 
+// "1 command", "2 commands".
+std::u16string Counted(int count, std::u16string_view one, std::u16string_view many) {
+    return base::Format(u"%d ", count) + std::u16string(count == 1 ? one : many);
+}
+
 void LoadHostResources(Host::State& host) {
     const std::u16string path = host.program_folder + std::u16string(kResourceModule);
     host.resources = LoadLibraryW(path.c_str());
@@ -76,10 +81,11 @@ int PurgeModule(Host::State& host, const void* base, std::u16string_view module_
     host.services.RemoveOfModule(base);  // services go with their module as a rule
     const int left = commands + reactors + entries;
     if (left > 0)
-        host.command_line.Print(base::Format(
-            u"%s left %d commands, %d reactors and %d system registry entries behind; they were "
-            u"removed.\n",
-            std::u16string(module_name).c_str(), commands, reactors, entries));
+        host.command_line.Print(
+            std::u16string(module_name) + u" left " + Counted(commands, u"command", u"commands") +
+            u", " + Counted(reactors, u"reactor", u"reactors") + u" and " +
+            Counted(entries, u"system registry entry", u"system registry entries") +
+            u" behind; they were removed.\n");
     return left;
 }
 
