@@ -11,8 +11,10 @@
 //   | Escape, F4, a press outside the list | CBN_SELENDCANCEL, CBN_CLOSEUP                 |
 //   | typing in the edit field             | CBN_EDITUPDATE, CBN_EDITCHANGE                |
 //
-// Left out: CBS_SIMPLE, variable-height rows, CB_DIR, extended UI (CB_SETEXTENDEDUI),
-// dropped-width changes and the list's scroll bar (see the list box).
+// The dropped list has the list box's scroll bar, and the wheel over the combo scrolls it.
+//
+// Left out: CBS_SIMPLE, variable-height rows, CB_DIR, extended UI (CB_SETEXTENDEDUI) and
+// dropped-width changes.
 
 #include <algorithm>
 
@@ -493,7 +495,8 @@ LRESULT OnCreate(ComboState& s, const CREATESTRUCTW* cs) {
                           static_cast<LONG_PTR>((Style(s.hwnd) & ~3u) | CBS_DROPDOWN));
     }
     s.dropped_height = cs->cy;
-    DWORD list_style = WS_POPUP | WS_BORDER | LBS_NOTIFY | LBS_COMBOBOX;
+    // The list shows its scroll bar while it holds more rows than it shows.
+    DWORD list_style = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_COMBOBOX;
     if (style & CBS_SORT)
         list_style |= LBS_SORT;
     if (style & CBS_OWNERDRAWFIXED)
@@ -706,8 +709,10 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             return OnTimer(*s, wp);
         case WM_MOUSEWHEEL:
-            if (!s->dropped)
-                MoveSelection(*s, GET_WHEEL_DELTA_WPARAM(wp) > 0 ? VK_UP : VK_DOWN);
+            // A dropped list scrolls; a closed combo steps its selection.
+            if (s->dropped)
+                return ListSend(*s, WM_MOUSEWHEEL, wp, lp);
+            MoveSelection(*s, GET_WHEEL_DELTA_WPARAM(wp) > 0 ? VK_UP : VK_DOWN);
             return 0;
         case WM_COMMAND:
             return OnCommand(*s, wp, lp);

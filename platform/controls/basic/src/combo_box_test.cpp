@@ -273,6 +273,51 @@ TEST_F(ComboBoxTest, OwnerDrawnCombosMeasureTheFieldAndRowsAndDrawThroughThePare
     EXPECT_EQ(draws[1].item_state & ODS_SELECTED, ODS_SELECTED);
 }
 
+TEST_F(ComboBoxTest, TheOpenListScrollsByItsBarAndStaysOpen) {
+    HWND combo = Combo(CBS_DROPDOWNLIST, {});
+    for (int i = 0; i < 40; ++i) {
+        std::u16string text = u"Layer " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    SendMessageW(combo, CB_SETMINVISIBLE, 8, 0);
+    Settle();
+    Click(combo, {20, 8});
+    Pump();
+    HWND list = ListOf(combo);
+    ASSERT_TRUE(Dropped(combo));
+    ASSERT_TRUE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL);
+    auto top = [&] { return static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0)); };
+    RECT client{};
+    GetClientRect(list, &client);
+    int bar_x = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    Heard().clear();
+    // The lower arrow steps a row; the list stays open and keeps the mouse.
+    Click(list, {bar_x, client.bottom - arrow / 2});
+    Pump();
+    EXPECT_EQ(top(), 1);
+    EXPECT_TRUE(Dropped(combo));
+    EXPECT_EQ(GetCapture(), list);
+    // The thumb dragged to the bottom shows the last rows, and the list still has the mouse.
+    win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
+    win::input::Drag(list, {bar_x, arrow + 4}, {bar_x, client.bottom + 40}, 6);
+    Pump();
+    EXPECT_EQ(top(), 40 - 8);
+    EXPECT_TRUE(Dropped(combo));
+    EXPECT_EQ(GetCapture(), list);
+    EXPECT_TRUE(Heard().empty()) << Describe(Heard());
+    // The wheel over the open combo scrolls its list back up.
+    win::input::Wheel(combo, {20, 8}, 3 * WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(top(), 40 - 8 - 9);
+    Snapshot(list, "combo-list-scrolled.png");
+    // A row is still chosen by a click.
+    win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
+    ClickListRow(list, 0);
+    EXPECT_FALSE(Dropped(combo));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 40 - 8 - 9);
+}
+
 TEST_F(ComboBoxTest, TheOpenListLooksRight) {
     HWND combo = Combo(CBS_DROPDOWNLIST);
     SendMessageW(combo, CB_SETCURSEL, 0, 0);

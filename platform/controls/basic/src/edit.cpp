@@ -3,8 +3,9 @@
 // The text is one UTF-16 string; lines are laid out again after every change (edit_layout.h).
 // The caret is drawn by the control itself, a steady one-pixel bar while it has the focus
 // (the window system has no caret calls, and a blinking caret would make snapshots depend on
-// the clock). Multi-line edits scroll by keys and the wheel; their WS_VSCROLL/WS_HSCROLL areas
-// are left to the window system's plain painting until a shared scroll-bar helper exists.
+// the clock). Multi-line edits scroll by keys and the wheel, and those created with WS_VSCROLL
+// or WS_HSCROLL by their scroll bars (controls/nonclient_scroll_bars.h), each shown while the
+// text does not fit that way: lines vertically, pixels of the widest line horizontally.
 //
 // Left out: undo, the clipboard (cut, copy, paste), EM_SETHANDLE/EM_GETHANDLE, tab stops,
 // word-break procedures, IME messages and right-to-left reading.
@@ -17,6 +18,7 @@
 #include "controls/combo_box.h"
 #include "controls/dialog_codes.h"
 #include "controls/edit.h"
+#include "controls/nonclient_scroll_bars.h"
 #include "controls/scroll_codes.h"
 #include "edit_layout.h"
 #include "procs.h"
@@ -50,6 +52,12 @@ struct EditState {
     bool focused = false;
     bool mouse_selecting = false;
     bool in_combo = false;  // the edit field of a combo box (its parent)
+    // Scroll bars of a multi-line edit created with WS_VSCROLL / WS_HSCROLL.
+    bool vertical_bar = false;
+    bool horizontal_bar = false;
+    bool updating_bars = false;
+    int content_width = 0;  // the widest line, pixels (kept only with a horizontal bar)
+    NonClientScrollBars bars;
 };
 
 bool Multiline(const EditState& s) {
@@ -132,6 +140,39 @@ void Relayout(EditState& s) {
     if (s.first_line >= s.lines.size()) {
         s.first_line = s.lines.size() - 1;
     }
+    s.content_width = 0;
+    if (s.horizontal_bar) {
+        for (const EditLine& line : s.lines) {
+            s.content_width = std::max(s.content_width, m.Width(line.start, line.length));
+        }
+    }
+}
+
+// Gives the bars the lines and the widest line, and shows each while the text does not fit.
+// A bar that comes or goes resizes the client area; WM_SIZE then lays the text out again, so
+// the ranges are taken once more.
+void UpdateBars(EditState& s) {
+    if (!(s.vertical_bar || s.horizontal_bar) || s.updating_bars) {
+        return;
+    }
+    s.updating_bars = true;
+    for (int pass = 0; pass < 2 && IsWindow(s.hwnd); ++pass) {
+        RECT r = FormatRect(s);
+        ScrollRange vertical{0, static_cast<int>(s.lines.size()) - 1, VisibleLines(s),
+                             static_cast<int>(s.first_line)};
+        ScrollRange horizontal{0, s.content_width - 1, static_cast<int>(r.right - r.left),
+                               s.scroll_x};
+        DWORD style = Style(s.hwnd);
+        bool same = s.bars.Range(ScrollBar::kVertical) == vertical &&
+                    s.bars.Range(ScrollBar::kHorizontal) == horizontal &&
+                    s.bars.Visible(ScrollBar::kVertical) == ((style & WS_VSCROLL) != 0) &&
+                    s.bars.Visible(ScrollBar::kHorizontal) == ((style & WS_HSCROLL) != 0);
+        if (same ||
+            !s.bars.Update(s.hwnd, vertical, horizontal, s.vertical_bar, s.horizontal_bar)) {
+            break;
+        }
+    }
+    s.updating_bars = false;
 }
 
 // Horizontal offset of a line within the format rectangle (ES_CENTER, ES_RIGHT).
@@ -211,6 +252,7 @@ void ScrollToCaret(EditState& s) {
             s.first_line = li - static_cast<std::size_t>(visible) + 1;
         }
     }
+    UpdateBars(s);
 }
 
 void Changed(EditState& s) {
@@ -603,6 +645,8 @@ LRESULT OnNcCreate(EditState& s, const CREATESTRUCTW* cs) {
         if (style & WS_HSCROLL)
             style |= ES_AUTOHSCROLL;
         style &= ~ES_PASSWORD;
+        s.vertical_bar = (style & WS_VSCROLL) != 0;
+        s.horizontal_bar = (style & WS_HSCROLL) != 0;
     }
     // Only the edit's own bits change: the window manager shows the window after creation,
     // so WS_VISIBLE must stay as it left it.
@@ -795,6 +839,7 @@ LRESULT OnLineScroll(EditState& s, int chars, int lines) {
         s.scroll_x = std::max(0, s.scroll_x + chars * static_cast<int>(tm.tmAveCharWidth));
     }
     InvalidateRect(s.hwnd, nullptr, FALSE);
+    UpdateBars(s);
     return TRUE;
 }
 
@@ -823,6 +868,76 @@ LRESULT OnScroll(EditState& s, WORD request) {
     OnLineScroll(s, 0, static_cast<int>(delta));
     long moved = static_cast<long>(s.first_line) - static_cast<long>(before);
     return MAKELONG(static_cast<WORD>(moved), TRUE);
+}
+
+// WM_VSCROLL / WM_HSCROLL from the bars (or sent by anyone): lines and pages as EM_SCROLL
+// does, the dragged thumb, the ends; sideways by the average character and the width.
+LRESULT OnScrollBar(EditState& s, ScrollBar bar, WORD request) {
+    if (!Multiline(s)) {
+        return 0;
+    }
+    if (bar == ScrollBar::kVertical) {
+        long first = static_cast<long>(s.first_line);
+        switch (request) {
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION:
+                OnLineScroll(s, 0, static_cast<int>(s.bars.TrackPos(bar) - first));
+                break;
+            case SB_TOP:
+                OnLineScroll(s, 0, static_cast<int>(-first));
+                break;
+            case SB_BOTTOM:
+                OnLineScroll(s, 0,
+                             static_cast<int>(std::max(
+                                 0L, static_cast<long>(s.lines.size()) - VisibleLines(s))) -
+                                 static_cast<int>(first));
+                break;
+            default:
+                OnScroll(s, request);
+                break;
+        }
+        return 0;
+    }
+    RECT r = FormatRect(s);
+    int width = static_cast<int>(r.right - r.left);
+    MeasureDC dc(ControlFont(s.font));
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc.dc(), &tm);
+    int step = std::max(1, static_cast<int>(tm.tmAveCharWidth));
+    int x = s.scroll_x;
+    switch (request) {
+        case SB_LINEUP:
+            x -= step;
+            break;
+        case SB_LINEDOWN:
+            x += step;
+            break;
+        case SB_PAGEUP:
+            x -= width;
+            break;
+        case SB_PAGEDOWN:
+            x += width;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            x = s.bars.TrackPos(bar);
+            break;
+        case SB_TOP:
+            x = 0;
+            break;
+        case SB_BOTTOM:
+            x = s.content_width;
+            break;
+        default:
+            return 0;
+    }
+    x = std::clamp(x, 0, std::max(0, s.content_width - width));
+    if (x != s.scroll_x) {
+        s.scroll_x = x;
+        InvalidateRect(s.hwnd, nullptr, FALSE);
+        UpdateBars(s);
+    }
+    return 0;
 }
 
 LRESULT OnSetFocus(EditState& s) {
@@ -855,6 +970,11 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     EditState* s = StateFor<EditState>(hwnd, msg);
     if (!s) {
         return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    if (s->vertical_bar || s->horizontal_bar) {
+        if (std::optional<LRESULT> done = s->bars.HandleMessage(hwnd, msg, wp, lp)) {
+            return *done;
+        }
     }
     switch (msg) {
         case WM_NCCREATE:
@@ -906,6 +1026,10 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_MOUSEWHEEL:
             return OnMouseWheel(*s, wp);
+        case WM_VSCROLL:
+            return OnScrollBar(*s, ScrollBar::kVertical, LOWORD(wp));
+        case WM_HSCROLL:
+            return OnScrollBar(*s, ScrollBar::kHorizontal, LOWORD(wp));
         case WM_SETFOCUS:
             return OnSetFocus(*s);
         case WM_KILLFOCUS:

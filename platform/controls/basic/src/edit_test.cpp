@@ -332,5 +332,65 @@ TEST(EditLayoutTest, LinesBreakAtHardBreaksAndWrapAtSpaces) {
     EXPECT_EQ(detail::LineOfIndex(soft, 7), 1u);
 }
 
+TEST_F(EditTest, AMultiLineEditsScrollBarsComeWithTheTextAndScrollIt) {
+    HWND edit = Edit(ES_MULTILINE | WS_VSCROLL | WS_HSCROLL, u"short", 200, 100);
+    Pump();
+    // The text fits: no bar is shown.
+    DWORD style = static_cast<DWORD>(GetWindowLongW(edit, GWL_STYLE));
+    EXPECT_FALSE(style & (WS_VSCROLL | WS_HSCROLL));
+    std::u16string text;
+    for (int i = 0; i < 30; ++i) {
+        text += u"Line " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u"\r\n";
+    }
+    text += std::u16string(80, u'W');
+    SetWindowTextW(edit, text.c_str());
+    Pump();
+    style = static_cast<DWORD>(GetWindowLongW(edit, GWL_STYLE));
+    ASSERT_TRUE(style & WS_VSCROLL);
+    ASSERT_TRUE(style & WS_HSCROLL);
+    auto first = [&] { return SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0); };
+    RECT client{};
+    GetClientRect(edit, &client);
+    int bar_x = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    // The lower arrow steps a line.
+    win::input::Click(edit, {bar_x, client.bottom - arrow / 2});
+    Pump();
+    EXPECT_EQ(first(), 1);
+    // The thumb dragged to the bottom shows the last lines.
+    win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
+    win::input::Drag(edit, {bar_x, arrow + 4}, {bar_x, client.bottom + 40}, 6);
+    Pump();
+    LRESULT last_line = SendMessageW(edit, EM_GETLINECOUNT, 0, 0) - 1;
+    LRESULT visible_last = SendMessageW(
+        edit, EM_LINEFROMCHAR,
+        static_cast<WPARAM>(
+            LOWORD(SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(2, client.bottom - 4)))),
+        0);
+    EXPECT_GT(first(), 20);
+    EXPECT_EQ(visible_last, last_line);
+    // The horizontal bar's right arrow moves the text left.
+    LRESULT before = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+    int bar_y = client.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2;
+    win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
+    win::input::Click(edit, {client.right - arrow / 2, bar_y});
+    Pump();
+    LRESULT after = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+    EXPECT_LT(static_cast<short>(LOWORD(after)), static_cast<short>(LOWORD(before)));
+    // The square where the bars meet has the bars' face colour.
+    RECT window{};
+    GetWindowRect(edit, &window);
+    POINT origin{0, 0};
+    ClientToScreen(edit, &origin);
+    HDC dc = GetWindowDC(edit);
+    COLORREF corner = GetPixel(dc, origin.x - window.left + client.right + 2,
+                               origin.y - window.top + client.bottom + 2);
+    ReleaseDC(edit, dc);
+    EXPECT_EQ(corner, GetSysColor(COLOR_BTNFACE));
+    Snapshot(edit, "edit-scrollbars.png");
+    // Nothing reached the text: the caret is still at the start.
+    EXPECT_EQ(Sel(edit), (std::pair<DWORD, DWORD>{0, 0}));
+}
+
 }  // namespace
 }  // namespace controls::testing

@@ -8,8 +8,10 @@
 //   |
 // A press captures the mouse; dragging moves the selection (single, extended); the release
 // sends LBN_SELCHANGE once. Keys that change the selection send it each time.
-// The rows scroll by keys and the wheel; the WS_VSCROLL area is left to the window system's
-// plain painting until a shared scroll-bar helper exists.
+// The rows scroll by keys, the wheel and a list created with WS_VSCROLL by its vertical scroll
+// bar (controls/nonclient_scroll_bars.h), shown while there are more rows than fit. A combo's
+// dropped list holds the capture, so its presses on the bar arrive as client messages and are
+// passed to the bar by hand; the capture comes back to the list after a thumb drag.
 //
 // Left out: multi-column lists, variable-height owner-drawn rows, LBS_NODATA, tab stops,
 // LB_DIR/LB_ADDFILE, WM_VKEYTOITEM/WM_CHARTOITEM and WM_COMPAREITEM (sorted lists compare
@@ -23,6 +25,7 @@
 #include "controls/control_paint.h"
 #include "controls/dialog_codes.h"
 #include "controls/list_box.h"
+#include "controls/nonclient_scroll_bars.h"
 #include "list_box_internal.h"
 #include "procs.h"
 
@@ -56,6 +59,10 @@ struct ListBoxState {
     DWORD typed_at = 0;
     // The combo box whose drop-down list this is.
     HWND combo = nullptr;
+    // The vertical scroll bar, when the list was created with WS_VSCROLL.
+    bool vscroll = false;
+    bool updating_bar = false;
+    NonClientScrollBars bar;
 };
 
 int Count(const ListBoxState& s) {
@@ -116,8 +123,69 @@ void SetTop(ListBoxState& s, int top) {
     top = std::clamp(top, 0, max_top);
     if (top != s.top) {
         s.top = top;
+        s.bar.SetPos(s.hwnd, ScrollBar::kVertical, top);
         InvalidateRect(s.hwnd, nullptr, FALSE);
     }
+}
+
+// Shows the bar while rows are hidden, and gives it the rows' range. Showing or hiding it
+// changes the client width only, so the page (and the range) stay as they were.
+void UpdateBar(ListBoxState& s) {
+    if (!s.vscroll || s.updating_bar)
+        return;
+    s.updating_bar = true;
+    ScrollRange rows{0, Count(s) - 1, PageSize(s), s.top};
+    if (!(s.bar.Range(ScrollBar::kVertical) == rows) ||
+        s.bar.Visible(ScrollBar::kVertical) != ((StyleOf(s) & WS_VSCROLL) != 0)) {
+        s.bar.Update(s.hwnd, rows, ScrollRange{}, true, false);
+    }
+    s.updating_bar = false;
+}
+
+// WM_VSCROLL from the bar (or sent by anyone): lines, pages, the dragged thumb, the ends.
+void OnVScroll(ListBoxState& s, WORD request) {
+    switch (request) {
+        case SB_LINEUP:
+            SetTop(s, s.top - 1);
+            break;
+        case SB_LINEDOWN:
+            SetTop(s, s.top + 1);
+            break;
+        case SB_PAGEUP:
+            SetTop(s, s.top - PageSize(s));
+            break;
+        case SB_PAGEDOWN:
+            SetTop(s, s.top + PageSize(s));
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            SetTop(s, s.bar.TrackPos(ScrollBar::kVertical));
+            break;
+        case SB_TOP:
+            SetTop(s, 0);
+            break;
+        case SB_BOTTOM:
+            SetTop(s, Count(s));
+            break;
+        default:
+            break;
+    }
+}
+
+// A dropped combo list's press outside its client area: on its bar, the bar's.
+bool ComboBarPress(ListBoxState& s, POINT client) {
+    if (!s.bar.Visible(ScrollBar::kVertical))
+        return false;
+    POINT screen = client;
+    ClientToScreen(s.hwnd, &screen);
+    RECT window{};
+    GetWindowRect(s.hwnd, &window);
+    POINT in_window{screen.x - window.left, screen.y - window.top};
+    RECT bar = s.bar.Geometry(s.hwnd, ScrollBar::kVertical).bar;
+    if (!PtInRect(&bar, in_window))
+        return false;
+    s.bar.OnNcButtonDown(s.hwnd, static_cast<WPARAM>(HTVSCROLL), screen);
+    return true;
 }
 
 void MakeVisible(ListBoxState& s, int index) {
@@ -280,6 +348,7 @@ void ResetContent(ListBoxState& s) {
     s.items.clear();
     s.selected = s.caret = s.anchor = -1;
     s.top = 0;
+    s.bar.SetPos(s.hwnd, ScrollBar::kVertical, 0);
     InvalidateRect(s.hwnd, nullptr, FALSE);
 }
 
@@ -439,6 +508,8 @@ void MouseSelect(ListBoxState& s, int index, WPARAM keys, bool first_press) {
 LRESULT OnLButtonDown(ListBoxState& s, POINT pt, WPARAM keys) {
     if (s.combo) {
         RECT client = ClientRect(s.hwnd);
+        if (!PtInRect(&client, pt) && ComboBarPress(s, pt))
+            return 0;
         if (!PtInRect(&client, pt)) {
             POINT screen = pt;
             ClientToScreen(s.hwnd, &screen);
@@ -477,6 +548,12 @@ LRESULT OnMouseMove(ListBoxState& s, POINT pt, WPARAM keys) {
 }
 
 LRESULT OnLButtonUp(ListBoxState& s, POINT pt) {
+    if (s.combo && s.bar.OnButtonUp(s.hwnd, pt)) {
+        // The drag released the capture the dropped list holds: take it back.
+        if (IsWindowVisible(s.hwnd))
+            SetCapture(s.hwnd);
+        return 0;
+    }
     if (s.combo) {
         RECT client = ClientRect(s.hwnd);
         if (s.captured && PtInRect(&client, pt)) {
@@ -703,15 +780,7 @@ LRESULT OnMouseWheel(ListBoxState& s, WPARAM wp) {
     return 0;
 }
 
-}  // namespace
-
-LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    ListBoxState* s = GetState<ListBoxState>(hwnd);
-    if (msg == WM_NCDESTROY && s)
-        ResetContent(*s);
-    s = StateFor<ListBoxState>(hwnd, msg);
-    if (!s)
-        return DefWindowProcW(hwnd, msg, wp, lp);
+LRESULT Dispatch(ListBoxState* s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     long index = static_cast<long>(static_cast<INT_PTR>(wp));
     switch (msg) {
         case WM_CREATE: {
@@ -722,6 +791,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (base::EqualsNoCase(std::u16string_view(cls), std::u16string_view(WC_COMBOLBOXW))) {
                 s->combo = static_cast<HWND>(cs->lpCreateParams);
             }
+            s->vscroll = (cs->style & WS_VSCROLL) != 0;
             Measure(*s);
             return 0;
         }
@@ -759,6 +829,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_MOUSEWHEEL:
             return OnMouseWheel(*s, wp);
+        case WM_VSCROLL:
+            OnVScroll(*s, LOWORD(wp));
+            return 0;
         case WM_KEYDOWN:
             return OnKeyDown(*s, static_cast<UINT>(wp));
         case WM_CHAR:
@@ -876,6 +949,39 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         default:
             return DefWindowProcW(hwnd, msg, wp, lp);
     }
+}
+
+}  // namespace
+
+LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    ListBoxState* s = GetState<ListBoxState>(hwnd);
+    if (msg == WM_NCDESTROY && s)
+        ResetContent(*s);
+    s = StateFor<ListBoxState>(hwnd, msg);
+    if (!s)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    // A combo's list passes its captured presses to the bar itself (OnLButtonDown/Up).
+    if (s->vscroll && !(s->combo && msg == WM_LBUTTONUP)) {
+        if (std::optional<LRESULT> done = s->bar.HandleMessage(hwnd, msg, wp, lp))
+            return *done;
+    }
+    LRESULT result = Dispatch(s, hwnd, msg, wp, lp);
+    switch (msg) {
+        case WM_CREATE:
+        case WM_SIZE:
+        case WM_SETFONT:
+        case LB_ADDSTRING:
+        case LB_INSERTSTRING:
+        case LB_DELETESTRING:
+        case LB_RESETCONTENT:
+        case LB_SETITEMHEIGHT:
+            if (IsWindow(hwnd))
+                UpdateBar(*s);
+            break;
+        default:
+            break;
+    }
+    return result;
 }
 
 }  // namespace controls::detail

@@ -229,6 +229,123 @@ TEST_F(ListBoxTest, PagesScrollTheRowsAndGeometryFollows) {
     EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 8);
 }
 
+// The vertical scroll bar of a list created with WS_VSCROLL, in client coordinates: where it
+// lies and the middle of its thumb (found by its colour).
+struct BarProbe {
+    int x = 0;    // the bar's middle
+    int top = 0;  // the bar's top and bottom
+    int bottom = 0;
+    int thumb = -1;  // the thumb's middle along the bar, -1 when none is painted
+};
+
+BarProbe ProbeBar(HWND hwnd) {
+    win::input::PumpUntilIdle();
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    BarProbe probe;
+    probe.x = client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    probe.top = 0;
+    probe.bottom = client.bottom;
+    HDC dc = GetWindowDC(hwnd);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < client.bottom; ++y) {
+        COLORREF c = GetPixel(dc, probe.x + origin.x - window.left, y + origin.y - window.top);
+        if (c == GetSysColor(COLOR_SCROLLBAR)) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    }
+    ReleaseDC(hwnd, dc);
+    probe.thumb = first < 0 ? -1 : (first + last) / 2;
+    return probe;
+}
+
+TEST_F(ListBoxTest, MoreRowsThanFitBringTheScrollBarAndItsThumbFollows) {
+    ASSERT_NE(GetSysColor(COLOR_SCROLLBAR), GetSysColor(COLOR_BTNFACE));
+    HWND list = List(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, {u"Arch", u"Beam"});
+    RECT client{};
+    GetClientRect(list, &client);
+    int full_width = client.right;
+    // Two rows fit: no bar, the rows take the whole width.
+    EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL);
+    for (int i = 0; i < 40; ++i) {
+        std::u16string text = u"Row " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    ASSERT_TRUE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL);
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, full_width - GetSystemMetrics(SM_CXVSCROLL));
+    BarProbe at_top = ProbeBar(list);
+    ASSERT_GE(at_top.thumb, 0);
+    EXPECT_LT(at_top.thumb, at_top.bottom / 3);
+    Snapshot(list, "listbox-scrollbar.png");
+    // Scrolled to the end by a message, the thumb is at the bottom of the track.
+    SendMessageW(list, LB_SETTOPINDEX, 41, 0);
+    BarProbe at_end = ProbeBar(list);
+    EXPECT_GT(at_end.thumb, at_end.bottom * 2 / 3);
+    // Emptied, the bar goes and the rows take the width back.
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL);
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, full_width);
+}
+
+TEST_F(ListBoxTest, TheScrollBarsArrowsTrackAndThumbScrollTheRows) {
+    HWND list = List(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, {}, 10, 100);
+    for (int i = 0; i < 40; ++i) {
+        std::u16string text = u"Row " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    Settle();
+    auto top = [&] { return static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0)); };
+    RECT client{};
+    GetClientRect(list, &client);
+    int page = client.bottom / RowHeight(list);
+    int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    BarProbe bar = ProbeBar(list);
+    auto step = [&](POINT at) {
+        Click(list, at);
+        Pump();
+        win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
+    };
+    // The lower arrow steps one row, the upper one back.
+    step({bar.x, bar.bottom - arrow / 2});
+    EXPECT_EQ(top(), 1);
+    step({bar.x, arrow / 2});
+    EXPECT_EQ(top(), 0);
+    // The track below the thumb moves a page; the rows were never pressed.
+    step({bar.x, bar.bottom - arrow - 2});
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_TRUE(Heard().empty()) << Describe(Heard());
+    // Dragging the thumb to the bottom shows the last page, and the thumb went along.
+    bar = ProbeBar(list);
+    ASSERT_GE(bar.thumb, 0);
+    win::input::Drag(list, {bar.x, bar.thumb}, {bar.x, bar.bottom + 30}, 6);
+    Pump();
+    EXPECT_EQ(top(), 40 - page);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_GT(ProbeBar(list).thumb, bar.bottom * 2 / 3);
+    // Halfway back up.
+    bar = ProbeBar(list);
+    win::input::Drag(list, {bar.x, bar.thumb}, {bar.x, bar.bottom / 2}, 6);
+    Pump();
+    EXPECT_GT(top(), 5);
+    EXPECT_LT(top(), 40 - page - 5);
+    // The wheel (to the focused list) scrolls too, and the thumb follows it to the top.
+    SetFocus(list);
+    win::input::Wheel(list, {10, 10}, 20 * WHEEL_DELTA);
+    Pump();
+    EXPECT_EQ(top(), 0);
+    EXPECT_LT(ProbeBar(list).thumb, bar.bottom / 3);
+}
+
 TEST_F(ListBoxTest, OwnerDrawnRowsAreMeasuredOnceAndDrawnWithTheirState) {
     SetParentHandler([](HWND, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
         if (msg == WM_MEASUREITEM) {

@@ -214,6 +214,17 @@ int NonClientScrollBars::PosFromThumbStart(HWND hwnd, ScrollBar bar, int thumb_s
 void NonClientScrollBars::Paint(HWND hwnd) const {
     PaintBar(hwnd, ScrollBar::kVertical);
     PaintBar(hwnd, ScrollBar::kHorizontal);
+    // The square where the two bars meet belongs to neither: the bars' face colour.
+    RECT vertical = Geometry(hwnd, ScrollBar::kVertical).bar;
+    RECT horizontal = Geometry(hwnd, ScrollBar::kHorizontal).bar;
+    if (IsRectEmpty(&vertical) || IsRectEmpty(&horizontal) || !IsWindowVisible(hwnd)) {
+        return;
+    }
+    if (HDC hdc = GetWindowDC(hwnd)) {
+        RECT corner{vertical.left, horizontal.top, vertical.right, horizontal.bottom};
+        FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+        ReleaseDC(hwnd, hdc);
+    }
 }
 
 void NonClientScrollBars::PaintBar(HWND hwnd, ScrollBar bar) const {
@@ -317,6 +328,38 @@ bool NonClientScrollBars::OnButtonUp(HWND hwnd, POINT client) {
     Send(hwnd, drag.bar, SB_ENDSCROLL, drag.track_pos);
     PaintBar(hwnd, drag.bar);
     return true;
+}
+
+std::optional<LRESULT> NonClientScrollBars::HandleMessage(HWND hwnd, UINT msg, WPARAM wp,
+                                                          LPARAM lp) {
+    switch (msg) {
+        case WM_NCPAINT:
+            DefWindowProcW(hwnd, msg, wp, lp);
+            Paint(hwnd);
+            return 0;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            if (OnNcButtonDown(hwnd, wp, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) {
+                return 0;
+            }
+            return std::nullopt;
+        case WM_MOUSEMOVE:
+            if (OnMouseMove(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) {
+                return 0;
+            }
+            return std::nullopt;
+        case WM_LBUTTONUP:
+            if (OnButtonUp(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)})) {
+                return 0;
+            }
+            return std::nullopt;
+        case WM_CAPTURECHANGED:
+        case WM_CANCELMODE:
+            CancelTracking(hwnd);
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
 }
 
 void NonClientScrollBars::CancelTracking(HWND hwnd) {

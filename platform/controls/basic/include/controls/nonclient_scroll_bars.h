@@ -7,7 +7,7 @@
 // the non-client button presses and, while it tracks the thumb, the captured mouse messages.
 // It shows and hides the bars by the window style (a frame change), and sends the window
 // WM_VSCROLL / WM_HSCROLL with the SB_* request codes (controls/scroll_codes.h), as the system
-// bars do.
+// bars do. The wheel stays the control's: it scrolls in its own units.
 //
 // Not provided: arrow auto-repeat while the button is held (one step per press), disabled
 // arrows, SB_CTL scroll-bar controls, and keyboard control of the bars.
@@ -58,6 +58,13 @@ public:
     bool OnButtonUp(HWND hwnd, POINT client);
     // WM_CAPTURECHANGED or WM_CANCELMODE: drop the drag (the thumb stays where it was).
     void CancelTracking(HWND hwnd);
+
+    // The messages above in one call, for a control that has no other use for them: the
+    // default WM_NCPAINT and then the bars; WM_NCLBUTTONDOWN/DBLCLK on a bar; while tracking,
+    // the captured WM_MOUSEMOVE and WM_LBUTTONUP. Answers the result when the message was the
+    // bars' own. WM_CAPTURECHANGED and WM_CANCELMODE drop a drag but answer nothing, so that
+    // the control sees them too.
+    std::optional<LRESULT> HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     // Geometry in window coordinates, for tests and painting: the bar, its two arrow
     // buttons and the thumb. Empty when the bar is hidden.
