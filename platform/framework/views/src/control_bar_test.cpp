@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "framework/app.h"
+
 #include "framework/frame_wnd.h"
 #include "views_test_support.h"
 
@@ -29,6 +31,14 @@ public:
         DWORD mode;
     };
     std::vector<Ask> m_asked;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override {
+        m_updates.push_back({pTarget, bDisableIfNoHndler});
+    }
+    struct Update {
+        CFrameWnd* target;
+        BOOL disable_if_no_handler;
+    };
+    std::vector<Update> m_updates;
 
 private:
     int m_length;
@@ -158,6 +168,24 @@ TEST_F(FwViewsControlBarTest, IsVisibleCountsADelayedShowOrHide) {
     EXPECT_TRUE(bar.IsVisible());
     Pump();
     EXPECT_TRUE(bar.GetStyle() & WS_VISIBLE);
+    frame->DestroyWindow();
+}
+
+TEST_F(FwViewsControlBarTest, IdleTimeAsksVisibleBarsToUpdateTheirItems) {
+    CWinApp app(u"FwViews");
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(
+        frame->Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    app.m_pMainWnd = frame;
+    SizedBar shown(60, 20), hidden(60, 20);
+    ASSERT_TRUE(shown.Create(frame, WS_VISIBLE | CBRS_TOP, AFX_IDW_CONTROLBAR_FIRST));
+    ASSERT_TRUE(hidden.Create(frame, CBRS_BOTTOM, AFX_IDW_CONTROLBAR_FIRST + 1));
+    app.OnIdle(0);
+    ASSERT_EQ(shown.m_updates.size(), 1u);
+    EXPECT_EQ(shown.m_updates[0].target, frame);
+    EXPECT_TRUE(shown.m_updates[0].disable_if_no_handler);
+    EXPECT_TRUE(hidden.m_updates.empty());
+    app.m_pMainWnd = nullptr;
     frame->DestroyWindow();
 }
 

@@ -65,7 +65,11 @@ void CFormView::SendCreate(HWND hwnd) {
 
 BOOL CFormView::Create(LPCWSTR, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, UINT nID, LPVOID param) {
-    if (m_hWnd || !pParentWnd || !pParentWnd->m_hWnd) {
+    if (m_hWnd) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!pParentWnd || !pParentWnd->m_hWnd) {
         SetLastError(ERROR_INVALID_PARAMETER);
         PostNcDestroy();
         return FALSE;

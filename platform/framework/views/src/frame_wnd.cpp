@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "framework/app.h"
 #include "framework/view.h"
+#include "pane_creation.h"
 #include "win/cursor.h"
 #include "win/focus.h"
 #include "win/load_image.h"
@@ -105,29 +106,14 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
 }
 
 CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
-    if (!pContext || !pContext->m_pNewViewClass ||
-        !pContext->m_pNewViewClass->IsDerivedFrom(CONTORA_RUNTIME_CLASS(CWnd))) {
+    if (!pContext) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    CObject* object = pContext->m_pNewViewClass->CreateObject();
-    if (!object) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto* wnd = static_cast<CWnd*>(object);
-    // A view deletes itself when its creation fails; anything else is deleted here.
-    auto* view = dynamic_cast<CView*>(wnd);
-    bool deletes_itself = view && view->m_bAutoDelete;
     CCreateContext context = *pContext;
     context.m_pCurrentFrame = this;
-    if (!wnd->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(), this, nID, &context)) {
-        if (!deletes_itself) {
-            delete wnd;
-        }
-        return nullptr;
-    }
-    return wnd;
+    return framework::detail::CreatePane(pContext->m_pNewViewClass, this, nID, AFX_WS_DEFAULT_VIEW,
+                                         CRect(), &context);
 }
 
 void CFrameWnd::RecalcLayout(BOOL) {
@@ -160,12 +146,12 @@ LRESULT CFrameWnd::OnRecalcParent(WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wp, LPARAM) {
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
+    // A delayed layout is due at the latest now. The bars hear the message themselves: the
+    // application sends it to every descendant of its main window.
     if (m_bLayoutPosted) {
         RecalcLayout();
     }
-    // The bars update their items (CControlBar::OnUpdateCmdUI).
-    SendMessageToDescendants(WM_IDLEUPDATECMDUI, wp, 0, FALSE, TRUE);
     return 0;
 }
 

@@ -9,6 +9,14 @@ namespace framework::testing {
 
 CONTORA_IMPLEMENT_DYNCREATE(PaneView, CView)
 
+// A frame that cannot make its client: its creation fails, and it deletes itself.
+class FailingFrame : public CFrameWnd {
+    CONTORA_DECLARE_DYNCREATE(FailingFrame)
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext*) override { return FALSE; }
+};
+CONTORA_IMPLEMENT_DYNCREATE(FailingFrame, CFrameWnd)
+
 namespace {
 
 class FwViewsSplitterLayoutTest : public SplitterTest {};
@@ -134,6 +142,9 @@ TEST_F(FwViewsSplitterLayoutTest, CreationRefusesBadGridsCellsAndClasses) {
     EXPECT_FALSE(
         splitter.CreateView(0, 0, CONTORA_RUNTIME_CLASS(CCmdTarget), CSize(10, 10), nullptr))
         << "not a window";
+    EXPECT_FALSE(
+        splitter.CreateView(0, 0, CONTORA_RUNTIME_CLASS(FailingFrame), CSize(10, 10), nullptr))
+        << "its window fails (and the object is gone once, as the sanitizer build checks)";
     EXPECT_EQ(splitter.GetPane(0, 0), nullptr);
 }
 

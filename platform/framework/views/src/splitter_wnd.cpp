@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/error.h"
-#include "framework/view.h"
+#include "pane_creation.h"
 #include "win/cursor.h"
 #include "win/load_image.h"
 #include "win/sys_color.h"
@@ -52,23 +52,11 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
 
 BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit,
                               CCreateContext* pContext) {
-    if (!m_hWnd || row < 0 || row >= m_nRows || col < 0 || col >= m_nCols || !pViewClass ||
-        !pViewClass->IsDerivedFrom(CONTORA_RUNTIME_CLASS(CWnd)) ||
+    if (!m_hWnd || row < 0 || row >= m_nRows || col < 0 || col >= m_nCols ||
         GetDlgItem(IdFromRowCol(row, col))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    CObject* object = pViewClass->CreateObject();
-    if (!object) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    m_pColInfo[static_cast<std::size_t>(col)].nIdealSize = sizeInit.cx;
-    m_pRowInfo[static_cast<std::size_t>(row)].nIdealSize = sizeInit.cy;
-
-    auto* wnd = static_cast<CWnd*>(object);
-    auto* view = dynamic_cast<CView*>(wnd);
-    bool deletes_itself = view && view->m_bAutoDelete;
     CCreateContext context;
     if (pContext) {
         context = *pContext;
@@ -77,14 +65,14 @@ BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE 
     if (!context.m_pCurrentFrame) {
         context.m_pCurrentFrame = GetParentFrame();
     }
-    CRect rect(CPoint(0, 0), sizeInit);
-    if (!wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, this,
-                     static_cast<UINT>(IdFromRowCol(row, col)), &context)) {
-        if (!deletes_itself) {
-            delete wnd;
-        }
+    CWnd* pane = framework::detail::CreatePane(
+        pViewClass, this, static_cast<UINT>(IdFromRowCol(row, col)), WS_CHILD | WS_VISIBLE,
+        CRect(CPoint(0, 0), sizeInit), &context);
+    if (!pane) {
         return FALSE;
     }
+    m_pColInfo[static_cast<std::size_t>(col)].nIdealSize = sizeInit.cx;
+    m_pRowInfo[static_cast<std::size_t>(row)].nIdealSize = sizeInit.cy;
     return TRUE;
 }
 

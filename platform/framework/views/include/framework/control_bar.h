@@ -12,8 +12,8 @@
 // side of its first alignment bit among top, bottom, left and right, as thick as its layout
 // answer and (with stretching) as long as that side. The answer comes from
 // CalcDynamicLayout(-1, mode): LM_HORZ | LM_HORZDOCK for a bar on the top or bottom,
-// LM_VERTDOCK for one on the left or right, LM_HORZ | LM_MRUWIDTH for a floating bar with
-// CBRS_SIZE_DYNAMIC; LM_STRETCH when the layout stretches.
+// LM_VERTDOCK for one on the left or right, LM_STRETCH when the layout stretches. Floating
+// bars (CBRS_FLOATING) take no part: they would live in frames of their own.
 //
 // Left out: docking into dock bars, floating in mini frames, dragging bars, grippers drawn and
 // dock contexts (the host's UI library docks its palette sets itself); EnableDocking records

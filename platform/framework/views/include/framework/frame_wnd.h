@@ -47,8 +47,9 @@ public:
     static const CRect rectDefault;
 
     // A frame with the framework's frame class (or class_name), created with the context as
-    // its creation parameter. A frame with a parent (WS_CHILD is not added for it: pass it in
-    // the style) lives inside that window.
+    // its creation parameter. A frame with a parent and WS_CHILD in its style (it is not
+    // added) lives inside that window. The sixth parameter is the extended style, not an id
+    // as in CWnd::Create: a child frame's id is 0.
     virtual BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName,
                         DWORD dwStyle = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
                         CWnd* pParentWnd = nullptr, DWORD dwExStyle = 0,

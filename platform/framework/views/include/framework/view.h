@@ -26,9 +26,6 @@ public:
     CView();
     ~CView() override;
 
-    // The frame the view belongs to: its nearest frame ancestor.
-    CFrameWnd* GetParentFrame() const { return CWnd::GetParentFrame(); }
-
     // Draws the view's content; dc is already prepared by OnPrepareDC.
     virtual void OnDraw(CDC* pDC) = 0;
     // Prepares a DC for OnDraw; the base does nothing.
