@@ -42,7 +42,36 @@ TEST(HostRxClassTest, IsDerivedFromFollowsTheParents) {
     EXPECT_EQ(VrEdCommandStack::cast(&reactor), nullptr);
 }
 
+// The shape of the palette's editor reactor: an editor reactor that is a linker reactor too.
+class BothReactor : public VrEditorReactor, public VrRxDLinkerReactor {
+public:
+    VRRX_DECLARE_MEMBERS(BothReactor);
+    void commandWillStart(const WCHAR*) override { ++commands; }
+    void rxAppWillBeLoaded(const WCHAR*) override { ++loads; }
+    int commands = 0;
+    int loads = 0;
+};
+VRRX_DEFINE_MEMBERS(BothReactor, VrEditorReactor)
+
 class HostSystemRegistryTest : public HostTest {};
+
+TEST_F(HostSystemRegistryTest, AReactorWithTwoHostBasesWorksThroughBoth) {
+    StartHost();
+    BothReactor reactor;
+    VrRxObject* as_editor = static_cast<VrEditorReactor*>(&reactor);
+    VrRxObject* as_linker = static_cast<VrRxDLinkerReactor*>(&reactor);
+    EXPECT_EQ(BothReactor::cast(as_editor), &reactor);
+    EXPECT_EQ(BothReactor::cast(as_linker), &reactor);
+    EXPECT_EQ(as_linker->isA(), BothReactor::desc());
+    vredEditor()->addReactor(&reactor);
+    vrrxDynamicLinker()->addReactor(&reactor);
+    Line().Submit(u"NEW");
+    vrrxLoadModule(u"NoSuchModule.vrx", false);
+    vredEditor()->removeReactor(&reactor);
+    vrrxDynamicLinker()->removeReactor(&reactor);
+    EXPECT_EQ(reactor.commands, 1);
+    EXPECT_EQ(reactor.loads, 1);
+}
 
 TEST_F(HostSystemRegistryTest, TheHostsObjectsAreThereUnderTheirNamesAndClasses) {
     StartHost();

@@ -49,17 +49,19 @@ protected:
     VrRxObject& operator=(const VrRxObject&) = default;
 };
 
-#define VRRX_DECLARE_MEMBERS(CLASS)                                                               \
-    static VrRxClass* desc();                                                                     \
-    VrRxClass* isA() const override {                                                             \
-        return CLASS::desc();                                                                     \
-    }                                                                                             \
-    static CLASS* cast(VrRxObject* object) {                                                      \
-        return object && object->isKindOf(CLASS::desc()) ? static_cast<CLASS*>(object) : nullptr; \
-    }                                                                                             \
-    static const CLASS* cast(const VrRxObject* object) {                                          \
-        return object && object->isKindOf(CLASS::desc()) ? static_cast<const CLASS*>(object)      \
-                                                         : nullptr;                               \
+// cast() goes through dynamic_cast, so that a class with two host bases (an editor reactor
+// that is also a linker reactor) can be reached from either of its VrRxObject parts.
+#define VRRX_DECLARE_MEMBERS(CLASS)                                                                \
+    static VrRxClass* desc();                                                                      \
+    VrRxClass* isA() const override {                                                              \
+        return CLASS::desc();                                                                      \
+    }                                                                                              \
+    static CLASS* cast(VrRxObject* object) {                                                       \
+        return object && object->isKindOf(CLASS::desc()) ? dynamic_cast<CLASS*>(object) : nullptr; \
+    }                                                                                              \
+    static const CLASS* cast(const VrRxObject* object) {                                           \
+        return object && object->isKindOf(CLASS::desc()) ? dynamic_cast<const CLASS*>(object)      \
+                                                         : nullptr;                                \
     }
 
 #define VRRX_DEFINE_MEMBERS(CLASS, PARENT)                        \
