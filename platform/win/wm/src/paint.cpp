@@ -413,6 +413,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
     WindowDCRequest request;
     request.whole_window = (flags & DCX_WINDOW) != 0;
     request.clip_children = (flags & DCX_CLIPCHILDREN) != 0;
+    request.use_style = (flags & DCX_USESTYLE) != 0;
     HRGN area = nullptr;
     if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
         if (flags & DCX_INTERSECTRGN) {

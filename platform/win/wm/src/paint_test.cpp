@@ -154,6 +154,24 @@ TEST_F(PaintTest, ClipChildrenKeepsTheParentOffItsChildren) {
     }
 }
 
+TEST_F(PaintTest, GetDCExAppliesTheClipChildrenStyleOnlyWhenAsked) {
+    struct Case {
+        DWORD flags;
+        bool child_kept;
+    } cases[] = {{0, false}, {DCX_USESTYLE, true}, {DCX_CLIPCHILDREN, true}};
+    for (const Case& c : cases) {
+        HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND child = Child(top, 1, 50, 50, 40, 30);
+        PaintWith({{child, kRed}});
+        input::PumpUntilIdle();
+        HDC hdc = GetDCEx(top, nullptr, c.flags);
+        Fill(hdc, RECT{0, 0, 200, 200}, kBlue);
+        ReleaseDC(top, hdc);
+        EXPECT_EQ(SurfacePixel(top, 60, 60), c.child_kept ? kRed : kBlue) << c.flags;
+        DestroyWindow(top);
+    }
+}
+
 TEST_F(PaintTest, ClipSiblingsKeepsALowerSiblingUnderTheUpperOne) {
     HWND top = Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
     HWND upper = Child(top, 1, 10, 10, 50, 50, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);

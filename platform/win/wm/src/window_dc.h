@@ -8,7 +8,8 @@ namespace win::detail {
 struct WindowDCRequest {
     bool whole_window = false;    // window coordinates (GetWindowDC, WM_NCPAINT)
     bool exclude_client = false;  // with whole_window: the frame only
-    bool clip_children = false;   // besides WS_CLIPCHILDREN
+    bool clip_children = false;   // leave the children out
+    bool use_style = true;        // and also when the window has WS_CLIPCHILDREN
     HRGN area = nullptr;          // further limits, in the DC's coordinates
 };
 

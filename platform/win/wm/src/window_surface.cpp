@@ -205,7 +205,8 @@ HDC MakeWindowDC(Window* w, const WindowDCRequest& request) {
     gdi::SetDCWindow(hdc, w->handle);
     RECT dc_rect = request.whole_window ? WindowRectOnScreen(w) : ClientRectOnScreen(w);
     POINT dc_origin_on_screen{dc_rect.left, dc_rect.top};
-    bool clip_children = request.clip_children || (w->style & WS_CLIPCHILDREN);
+    bool clip_children =
+        request.clip_children || (request.use_style && (w->style & WS_CLIPCHILDREN));
     if (surface) {
         HRGN clip = CreateRectRgn(visible.left - origin.x, visible.top - origin.y,
                                   visible.right - origin.x, visible.bottom - origin.y);

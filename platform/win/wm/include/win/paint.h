@@ -46,5 +46,8 @@ inline constexpr DWORD DCX_CLIPSIBLINGS = 0x00000010;
 inline constexpr DWORD DCX_PARENTCLIP = 0x00000020;
 inline constexpr DWORD DCX_EXCLUDERGN = 0x00000040;
 inline constexpr DWORD DCX_INTERSECTRGN = 0x00000080;
+// The window's own styles decide the clipping (WS_CLIPCHILDREN): what GetDC and BeginPaint do.
+// Without it GetDCEx clips children only when DCX_CLIPCHILDREN asks.
+inline constexpr DWORD DCX_USESTYLE = 0x00010000;
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 int ReleaseDC(HWND hwnd, HDC hdc);
