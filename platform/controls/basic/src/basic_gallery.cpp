@@ -131,8 +131,8 @@ bool Fields(const std::string& folder) {
     page.Label(u"Multi-line", 10, 72, 80);
     page.Add(WC_EDITW,
              u"Symbol libraries are listed here, one a line, and the text wraps at the "
-             u"edge.\r\nSecond paragraph.",
-             ES_MULTILINE, 100, 70, 300, 64, WS_EX_CLIENTEDGE);
+             u"edge.\r\nSecond paragraph.\r\nThird.\r\nFourth, below the fold.",
+             ES_MULTILINE | WS_VSCROLL, 100, 70, 300, 64, WS_EX_CLIENTEDGE);
     page.Label(u"Look for", 10, 150, 80);
     HWND list_combo = page.Add(WC_COMBOBOXW, u"", CBS_DROPDOWNLIST, 100, 148, 180, 200);
     for (LPCWSTR s : {u"Drawings", u"Blocks", u"Layers"}) {
@@ -156,9 +156,12 @@ bool Fields(const std::string& folder) {
 bool OpenCombo(const std::string& folder) {
     Page page(240, 60);
     HWND combo = page.Add(WC_COMBOBOXW, u"", CBS_DROPDOWNLIST, 10, 10, 200, 200);
-    for (LPCWSTR s : {u"All drives", u"Local hard drives (C:)", u"C: (System)", u"D: (Data)"}) {
+    // More drives than the list shows: its scroll bar appears.
+    for (LPCWSTR s : {u"All drives", u"Local hard drives (C:)", u"C: (System)", u"D: (Data)",
+                      u"E: (Backup)", u"F: (Removable)", u"Network drives"}) {
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     }
+    SendMessageW(combo, CB_SETMINVISIBLE, 5, 0);
     SendMessageW(combo, CB_SETCURSEL, 1, 0);
     SetFocus(combo);
     SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
@@ -174,13 +177,18 @@ bool OpenCombo(const std::string& folder) {
 // List boxes (focused and not), up-down, progress, animation, status bar.
 bool Common(const std::string& folder) {
     Page page(520, 300);
-    HWND focused = page.Add(WC_LISTBOXW, u"", LBS_NOTIFY, 10, 10, 150, 100, WS_EX_CLIENTEDGE);
+    HWND focused =
+        page.Add(WC_LISTBOXW, u"", LBS_NOTIFY | WS_VSCROLL, 10, 10, 150, 100, WS_EX_CLIENTEDGE);
     HWND unfocused =
         page.Add(WC_LISTBOXW, u"", LBS_EXTENDEDSEL, 170, 10, 150, 100, WS_EX_CLIENTEDGE);
     for (HWND list : {focused, unfocused}) {
         for (LPCWSTR s : {u"Architecture", u"Structure", u"Electrical", u"Plumbing", u"Survey"}) {
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
         }
+    }
+    // The focused list has more rows than fit, and its scroll bar.
+    for (LPCWSTR s : {u"Landscape", u"Interiors", u"Fire safety"}) {
+        SendMessageW(focused, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     }
     SendMessageW(focused, LB_SETCURSEL, 1, 0);
     SendMessageW(unfocused, LB_SETSEL, TRUE, 0);

@@ -25,6 +25,18 @@ ListView::ListView(HWND hwnd, const CREATESTRUCTW& cs)
       m_view(static_cast<View>(cs.style & LVS_TYPEMASK)) {}
 
 LRESULT ListView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+    // The scroll bars' painting, presses and thumb drag; a press on a bar never reaches the
+    // items, since it is a non-client press. It focuses the list, as a press on the items does,
+    // so that the wheel goes on where the bar left off.
+    if (msg == WM_NCLBUTTONDOWN && (wp == HTVSCROLL || wp == HTHSCROLL) && GetFocus() != m_hwnd) {
+        SetFocus(m_hwnd);
+        if (Dead()) {
+            return 0;
+        }
+    }
+    if (std::optional<LRESULT> done = m_bars.HandleMessage(m_hwnd, msg, wp, lp)) {
+        return *done;
+    }
     switch (msg) {
         // Window life and properties.
         case WM_CREATE:
@@ -289,8 +301,8 @@ LRESULT ListView::OnStyleChanged(int which, const STYLESTRUCT* change) {
     }
     if (old_view != m_view) {
         // Each view scrolls in its own units, so a new view starts at its origin.
-        m_vbar.SetPos(0);
-        m_hbar.SetPos(0);
+        m_bars.SetPos(m_hwnd, ScrollBar::kVertical, 0);
+        m_bars.SetPos(m_hwnd, ScrollBar::kHorizontal, 0);
     }
     InvalidateLayout();
     InvalidateAll();

@@ -13,8 +13,8 @@
 
 #include "control_life.h"
 #include "controls/list_view.h"
+#include "controls/nonclient_scroll_bars.h"
 #include "label_layout.h"
-#include "scroll_bar.h"
 
 namespace controls::detail {
 
@@ -192,7 +192,11 @@ public:
     void OnScroll(bool vertical, int code);
     // Positive deltas scroll up (or left).
     void OnWheel(int delta, bool horizontal);
-    void ScrollTo(ScrollBar& bar, int pos);
+    void ScrollTo(ScrollBar bar, int pos);
+    // A bar's position, its page and its last position, in the view's units.
+    int Pos(ScrollBar bar) const { return m_bars.Range(bar).pos; }
+    int Page(ScrollBar bar) const { return m_bars.Range(bar).page; }
+    int MaxPos(ScrollBar bar) const;
     void InvalidateItem(int index);
     void InvalidateAll();
 
@@ -256,7 +260,6 @@ private:
                    bool highlight);
 
     // Input helpers.
-    bool ScrollBarButtonDown(POINT point);
     void KeySelect(int index, bool space);
     UINT KeyFlags() const;
     int TypeAheadMatch(const std::u16string& prefix, int start, bool include_start);
@@ -294,26 +297,25 @@ private:
     std::optional<RECT> m_header_place;  // where the header was put, while it shows
     int m_list_column_width = 0;         // list view: 0 follows the widest label
     int m_max_label_width = -1;          // -1 until measured
-    ScrollBar m_vbar{ScrollBar::Orientation::kVertical};
-    ScrollBar m_hbar{ScrollBar::Orientation::kHorizontal};
+    // The non-client scroll bars hold the scroll positions; shown by the layout's needs.
+    NonClientScrollBars m_bars;
+    bool m_in_layout = false;
     int m_wheel_remainder = 0;
 
     // Mouse interaction.
     //   state      event                           next
     //   kIdle      button down on the list         kPressed (capture, selection changed)
-    //   kIdle      left down on a scroll bar       kThumb (capture) or a page step
     //   kPressed   move past SM_CXDRAG/SM_CYDRAG   kIdle after LVN_BEGIN(R)DRAG (on an item)
     //   kPressed   button up                       kIdle after NM_CLICK / NM_RCLICK
-    //   kThumb     move                            kThumb, scrolled
-    //   kThumb     button up                       kIdle
     //   any        capture lost                    kIdle
-    enum class MouseMode { kIdle, kPressed, kThumb };
+    // Presses on the scroll bars are non-client and go to m_bars, which drags the thumb with
+    // the capture itself (the list's own mouse state stays kIdle meanwhile).
+    enum class MouseMode { kIdle, kPressed };
     MouseMode m_mouse = MouseMode::kIdle;
     bool m_mouse_right = false;
     POINT m_press_point;
     int m_press_item = -1;
     int m_deferred_select = -1;  // a press on a selected item deselects the others on release
-    ScrollBar* m_thumb_bar = nullptr;
 
     PaintColors m_colors;  // of the paint under way
 

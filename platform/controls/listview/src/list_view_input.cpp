@@ -39,29 +39,6 @@ UINT ListView::KeyFlags() const {
     return flags;
 }
 
-// A press on a scroll bar: the thumb is dragged, the track moves a page towards the pointer.
-bool ListView::ScrollBarButtonDown(POINT point) {
-    EnsureLayout();
-    for (ScrollBar* bar : {&m_vbar, &m_hbar}) {
-        ScrollBar::Part part = bar->HitTest(point);
-        if (part == ScrollBar::Part::kNone) {
-            continue;
-        }
-        if (part == ScrollBar::Part::kThumb) {
-            bar->BeginThumbDrag(point);
-            m_thumb_bar = bar;
-            m_mouse = MouseMode::kThumb;
-            SetCapture(m_hwnd);
-            InvalidateRect(m_hwnd, &bar->Rect(), FALSE);
-        } else {
-            int page = std::max(1, bar->Page());
-            ScrollTo(*bar, bar->Pos() + (part == ScrollBar::Part::kPageBefore ? -page : page));
-        }
-        return true;
-    }
-    return false;
-}
-
 void ListView::OnButtonDown(bool right, WPARAM keys, POINT point) {
     if (GetFocus() != m_hwnd) {
         SetFocus(m_hwnd);
@@ -70,12 +47,6 @@ void ListView::OnButtonDown(bool right, WPARAM keys, POINT point) {
         }
     }
     EnsureLayout();
-    if (PtInRect(&m_vbar.Rect(), point) || PtInRect(&m_hbar.Rect(), point)) {
-        if (!right) {
-            ScrollBarButtonDown(point);
-        }
-        return;  // a press on a bar is not a press on the items
-    }
     LVHITTESTINFO hit;
     hit.pt = point;
     int item = HitTest(&hit, false, true);
@@ -118,10 +89,6 @@ void ListView::OnButtonDown(bool right, WPARAM keys, POINT point) {
 }
 
 void ListView::OnMouseMove(WPARAM keys, POINT point) {
-    if (m_mouse == MouseMode::kThumb && m_thumb_bar) {
-        ScrollTo(*m_thumb_bar, m_thumb_bar->ThumbDragPos(point));
-        return;
-    }
     if (m_mouse != MouseMode::kPressed) {
         return;
     }
@@ -150,16 +117,6 @@ void ListView::OnMouseMove(WPARAM keys, POINT point) {
 }
 
 void ListView::OnButtonUp(bool right, POINT point) {
-    if (m_mouse == MouseMode::kThumb) {
-        if (m_thumb_bar) {
-            m_thumb_bar->EndThumbDrag();
-            InvalidateRect(m_hwnd, &m_thumb_bar->Rect(), FALSE);
-        }
-        m_thumb_bar = nullptr;
-        m_mouse = MouseMode::kIdle;
-        ReleaseCapture();
-        return;
-    }
     if (m_mouse != MouseMode::kPressed || m_mouse_right != right) {
         return;
     }
@@ -201,11 +158,6 @@ void ListView::OnButtonDoubleClick(bool right, WPARAM, POINT point) {
 }
 
 void ListView::OnCaptureChanged() {
-    if (m_thumb_bar) {
-        m_thumb_bar->EndThumbDrag();
-        m_thumb_bar = nullptr;
-        InvalidateAll();
-    }
     m_mouse = MouseMode::kIdle;
     m_deferred_select = -1;
 }
@@ -302,7 +254,7 @@ void ListView::OnKeyDown(UINT vkey) {
             if (m_view == View::kReport) {
                 // Rows have nothing beside them: the columns scroll instead.
                 int step = LineStep(false) * (vkey == VK_LEFT ? -1 : 1);
-                ScrollTo(m_hbar, m_hbar.Pos() + step);
+                ScrollTo(ScrollBar::kHorizontal, Pos(ScrollBar::kHorizontal) + step);
                 return;
             }
             target = Neighbour(focused, vkey == VK_LEFT ? LVNI_TOLEFT : LVNI_TORIGHT);
@@ -317,7 +269,7 @@ void ListView::OnKeyDown(UINT vkey) {
             if (m_view == View::kReport) {
                 // The first press goes to the page's edge, the next turns the page.
                 int top = TopIndex();
-                int rows = std::max(1, m_vbar.Page());
+                int rows = std::max(1, Page(ScrollBar::kVertical));
                 if (down) {
                     target = focused == top + rows - 1 ? focused + rows - 1 : top + rows - 1;
                 } else {
@@ -326,7 +278,7 @@ void ListView::OnKeyDown(UINT vkey) {
             } else {
                 int visible_lines =
                     m_view == View::kList
-                        ? std::max(1, m_hbar.Page())
+                        ? std::max(1, Page(ScrollBar::kHorizontal))
                         : std::max(1, static_cast<int>((layout.view.bottom - layout.view.top) /
                                                        std::max<LONG>(1, layout.cell.cy)));
                 int page = std::max(1, layout.per_line * visible_lines);

@@ -202,8 +202,8 @@ BOOL ListView::DeleteAllItems() {
         return FALSE;
     }
     m_max_label_width = -1;
-    m_vbar.SetPos(0);
-    m_hbar.SetPos(0);
+    m_bars.SetPos(m_hwnd, ScrollBar::kVertical, 0);
+    m_bars.SetPos(m_hwnd, ScrollBar::kHorizontal, 0);
     InvalidateLayout();
     InvalidateAll();
     return TRUE;

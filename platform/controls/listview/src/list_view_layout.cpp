@@ -113,12 +113,21 @@ DWORD ListView::ItemSpacing(bool small_icons) {
     return MAKELONG(static_cast<WORD>(spacing.cx), static_cast<WORD>(spacing.cy));
 }
 
+// The bars are non-client: the layout works in the area the client has without them, decides
+// which bars the content needs, and shows exactly those, so that the client area it leaves is
+// the layout's view. The frame change resizes the client (WM_SIZE), which lands here again and
+// is ignored: the layout already fits the new size.
 void ListView::ComputeLayout() {
+    if (m_in_layout) {
+        return;
+    }
+    m_in_layout = true;
     Layout& layout = m_layout;
     RECT client;
     GetClientRect(m_hwnd, &client);
-    int width = client.right;
-    int height = client.bottom;
+    DWORD window_style = static_cast<DWORD>(GetWindowLongW(m_hwnd, GWL_STYLE));
+    int width = client.right + ((window_style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    int height = client.bottom + ((window_style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
     TEXTMETRICW tm;
     GetTextMetricsW(m_measure_dc, &tm);
     layout.text_height = tm.tmHeight;
@@ -134,7 +143,7 @@ void ListView::ComputeLayout() {
         layout.header_height = place.cy;
     }
     bool no_scroll = m_style & LVS_NOSCROLL;
-    int bar = no_scroll ? 0 : ScrollBar::Thickness();
+    int bar = no_scroll ? 0 : GetSystemMetrics(SM_CXVSCROLL);
     int count = Count();
     int row = std::max({layout.text_height + 4, static_cast<int>(layout.small_icon.cy) + 2,
                         static_cast<int>(layout.state_icon.cy) + 2});
@@ -186,31 +195,52 @@ void ListView::ComputeLayout() {
     }
     layout.view = RECT{0, layout.header_height, std::max(0, width - (vertical ? bar : 0)),
                        std::max<LONG>(layout.header_height, height - (horizontal ? bar : 0))};
-    m_vbar.SetRect(vertical ? RECT{layout.view.right, 0, width, layout.view.bottom} : RECT{});
-    m_hbar.SetRect(horizontal ? RECT{0, layout.view.bottom, layout.view.right, height} : RECT{});
     int view_w = layout.view.right - layout.view.left;
     int view_h = layout.view.bottom - layout.view.top;
+    // Ranges of `total` units of which `page` show.
+    auto range = [](ScrollBar bar_of, const NonClientScrollBars& bars, int total, int page) {
+        return ScrollRange{0, total - 1, std::max(page, 0), bars.Range(bar_of).pos};
+    };
+    ScrollRange vrange;
+    ScrollRange hrange;
     switch (m_view) {
         case View::kReport:
-            m_vbar.SetRange(count, std::max(1, view_h / row));
-            m_hbar.SetRange(layout.content_width, view_w);
+            vrange = range(ScrollBar::kVertical, m_bars, count, std::max(1, view_h / row));
+            hrange = range(ScrollBar::kHorizontal, m_bars, layout.content_width, view_w);
             break;
         case View::kList:
-            m_vbar.SetRange(0, 0);
-            m_hbar.SetRange(layout.lines, std::max(1, view_w / static_cast<int>(layout.cell.cx)));
+            vrange = range(ScrollBar::kVertical, m_bars, 0, 0);
+            hrange = range(ScrollBar::kHorizontal, m_bars, layout.lines,
+                           std::max(1, view_w / static_cast<int>(layout.cell.cx)));
             break;
         case View::kIcon:
         case View::kSmallIcon:
-            m_vbar.SetRange(layout.lines * layout.cell.cy, view_h);
-            m_hbar.SetRange(layout.per_line * layout.cell.cx, view_w);
+            vrange = range(ScrollBar::kVertical, m_bars, layout.lines * layout.cell.cy, view_h);
+            hrange =
+                range(ScrollBar::kHorizontal, m_bars, layout.per_line * layout.cell.cx, view_w);
             break;
     }
     if (no_scroll) {
-        m_vbar.SetRange(0, 0);
-        m_hbar.SetRange(0, 0);
+        vrange = ScrollRange{};
+        hrange = ScrollRange{};
     }
+    bool same = m_bars.Range(ScrollBar::kVertical) == vrange &&
+                m_bars.Range(ScrollBar::kHorizontal) == hrange &&
+                m_bars.Visible(ScrollBar::kVertical) == ((window_style & WS_VSCROLL) != 0) &&
+                m_bars.Visible(ScrollBar::kHorizontal) == ((window_style & WS_HSCROLL) != 0) &&
+                m_bars.Visible(ScrollBar::kVertical) == vertical &&
+                m_bars.Visible(ScrollBar::kHorizontal) == horizontal;
+    if (!same) {
+        m_bars.Update(m_hwnd, vrange, hrange, vertical, horizontal);
+    }
+    m_in_layout = false;
     m_layout_valid = true;
     PlaceHeader();
+}
+
+int ListView::MaxPos(ScrollBar bar) const {
+    const ScrollRange& r = m_bars.Range(bar);
+    return std::max(r.max - std::max(r.page, 1) + 1, r.min);
 }
 
 // The header scrolls sideways with the columns: it starts left of the client area by the
@@ -226,7 +256,7 @@ void ListView::PlaceHeader() {
         }
         return;
     }
-    int x = -m_hbar.Pos();
+    int x = -Pos(ScrollBar::kHorizontal);
     RECT place{x, 0, m_layout.view.right, m_layout.header_height};
     if (m_header_place && *m_header_place == place) {
         return;
@@ -250,20 +280,22 @@ RECT ListView::ItemBox(int index) const {
     int per = std::max(1, layout.per_line);
     switch (m_view) {
         case View::kReport: {
-            int top = layout.view.top + (index - m_vbar.Pos()) * layout.cell.cy;
-            int left = -m_hbar.Pos();
+            int top = layout.view.top + (index - Pos(ScrollBar::kVertical)) * layout.cell.cy;
+            int left = -Pos(ScrollBar::kHorizontal);
             return RECT{left, top, left + layout.content_width, top + layout.cell.cy};
         }
         case View::kList: {
-            int left = layout.view.left + (index / per - m_hbar.Pos()) * layout.cell.cx;
+            int left =
+                layout.view.left + (index / per - Pos(ScrollBar::kHorizontal)) * layout.cell.cx;
             int top = layout.view.top + (index % per) * layout.cell.cy;
             return RECT{left, top, left + layout.cell.cx, top + layout.cell.cy};
         }
         case View::kIcon:
         case View::kSmallIcon:
         default: {
-            int left = layout.view.left + (index % per) * layout.cell.cx - m_hbar.Pos();
-            int top = layout.view.top + (index / per) * layout.cell.cy - m_vbar.Pos();
+            int left =
+                layout.view.left + (index % per) * layout.cell.cx - Pos(ScrollBar::kHorizontal);
+            int top = layout.view.top + (index / per) * layout.cell.cy - Pos(ScrollBar::kVertical);
             return RECT{left, top, left + layout.cell.cx, top + layout.cell.cy};
         }
     }
@@ -373,14 +405,14 @@ int ListView::HitTest(LVHITTESTINFO* info, bool sub_item, bool for_selection) {
     int index = -1;
     switch (m_view) {
         case View::kReport: {
-            int row = m_vbar.Pos() + (pt.y - layout.view.top) / layout.cell.cy;
-            if (row < Count() && pt.x < layout.content_width - m_hbar.Pos()) {
+            int row = Pos(ScrollBar::kVertical) + (pt.y - layout.view.top) / layout.cell.cy;
+            if (row < Count() && pt.x < layout.content_width - Pos(ScrollBar::kHorizontal)) {
                 index = row;
             }
             break;
         }
         case View::kList: {
-            int col = m_hbar.Pos() + (pt.x - layout.view.left) / layout.cell.cx;
+            int col = Pos(ScrollBar::kHorizontal) + (pt.x - layout.view.left) / layout.cell.cx;
             int row = (pt.y - layout.view.top) / layout.cell.cy;
             if (row < per && col * per + row < Count()) {
                 index = col * per + row;
@@ -389,8 +421,8 @@ int ListView::HitTest(LVHITTESTINFO* info, bool sub_item, bool for_selection) {
         }
         case View::kIcon:
         case View::kSmallIcon: {
-            int col = (pt.x - layout.view.left + m_hbar.Pos()) / layout.cell.cx;
-            int row = (pt.y - layout.view.top + m_vbar.Pos()) / layout.cell.cy;
+            int col = (pt.x - layout.view.left + Pos(ScrollBar::kHorizontal)) / layout.cell.cx;
+            int row = (pt.y - layout.view.top + Pos(ScrollBar::kVertical)) / layout.cell.cy;
             if (col < per && row * per + col < Count()) {
                 index = row * per + col;
             }
@@ -515,11 +547,13 @@ BOOL ListView::GetItemPosition(int index, POINT* point) {
     return TRUE;
 }
 
-void ListView::ScrollTo(ScrollBar& bar, int pos) {
-    if (!bar.SetPos(pos)) {
+void ListView::ScrollTo(ScrollBar bar, int pos) {
+    int clamped = std::clamp(pos, 0, MaxPos(bar));
+    if (clamped == Pos(bar)) {
         return;
     }
-    if (&bar == &m_hbar && m_view == View::kReport) {
+    m_bars.SetPos(m_hwnd, bar, clamped);
+    if (bar == ScrollBar::kHorizontal && m_view == View::kReport) {
         PlaceHeader();
     }
     InvalidateAll();
@@ -531,8 +565,8 @@ BOOL ListView::EnsureVisible(int index, bool partial_ok) {
     }
     const Layout& layout = EnsureLayout();
     // Shows the span [first, last) of a bar's units, moving as little as possible.
-    auto show = [&](ScrollBar& bar, int first, int last, int visible) {
-        int pos = bar.Pos();
+    auto show = [&](ScrollBar bar, int first, int last, int visible) {
+        int pos = Pos(bar);
         if (first < pos) {
             ScrollTo(bar, first);
         } else if (last > pos + visible) {
@@ -548,24 +582,25 @@ BOOL ListView::EnsureVisible(int index, bool partial_ok) {
         case View::kReport: {
             // A partly shown last row counts as shown when partial_ok.
             int rows_shown = CeilDiv(view_h, layout.cell.cy);
-            int full = m_vbar.Page();
-            int pos = m_vbar.Pos();
+            int full = Page(ScrollBar::kVertical);
+            int pos = Pos(ScrollBar::kVertical);
             if (index < pos) {
-                ScrollTo(m_vbar, index);
+                ScrollTo(ScrollBar::kVertical, index);
             } else if (index >= pos + full && !(partial_ok && index < pos + rows_shown)) {
-                ScrollTo(m_vbar, index - full + 1);
+                ScrollTo(ScrollBar::kVertical, index - full + 1);
             }
             break;
         }
         case View::kList:
-            show(m_hbar, index / per, index / per + 1, std::max(1, m_hbar.Page()));
+            show(ScrollBar::kHorizontal, index / per, index / per + 1,
+                 std::max(1, Page(ScrollBar::kHorizontal)));
             break;
         case View::kIcon:
         case View::kSmallIcon: {
             int top = (index / per) * layout.cell.cy;
-            show(m_vbar, top, top + layout.cell.cy, view_h);
+            show(ScrollBar::kVertical, top, top + layout.cell.cy, view_h);
             int left = (index % per) * layout.cell.cx;
-            show(m_hbar, left, left + layout.cell.cx, view_w);
+            show(ScrollBar::kHorizontal, left, left + layout.cell.cx, view_w);
             break;
         }
     }
@@ -579,7 +614,7 @@ BOOL ListView::Scroll(int dx, int dy) {
     switch (m_view) {
         case View::kReport:
             if (dy) {
-                ScrollTo(m_vbar, m_vbar.Pos() + dy / layout.cell.cy);
+                ScrollTo(ScrollBar::kVertical, Pos(ScrollBar::kVertical) + dy / layout.cell.cy);
             }
             break;
         case View::kList:
@@ -590,12 +625,12 @@ BOOL ListView::Scroll(int dx, int dy) {
         case View::kIcon:
         case View::kSmallIcon:
             if (dy) {
-                ScrollTo(m_vbar, m_vbar.Pos() + dy);
+                ScrollTo(ScrollBar::kVertical, Pos(ScrollBar::kVertical) + dy);
             }
             break;
     }
     if (dx) {
-        ScrollTo(m_hbar, m_hbar.Pos() + dx);
+        ScrollTo(ScrollBar::kHorizontal, Pos(ScrollBar::kHorizontal) + dx);
     }
     return TRUE;
 }
@@ -604,9 +639,10 @@ int ListView::TopIndex() {
     const Layout& layout = EnsureLayout();
     switch (m_view) {
         case View::kReport:
-            return std::min(m_vbar.Pos(), std::max(0, Count() - 1));
+            return std::min(Pos(ScrollBar::kVertical), std::max(0, Count() - 1));
         case View::kList:
-            return std::min(m_hbar.Pos() * layout.per_line, std::max(0, Count() - 1));
+            return std::min(Pos(ScrollBar::kHorizontal) * layout.per_line,
+                            std::max(0, Count() - 1));
         default:
             return 0;
     }
@@ -618,9 +654,9 @@ int ListView::CountPerPage() {
     const Layout& layout = EnsureLayout();
     switch (m_view) {
         case View::kReport:
-            return m_vbar.Page();
+            return Page(ScrollBar::kVertical);
         case View::kList:
-            return layout.per_line * std::max(1, m_hbar.Page());
+            return layout.per_line * std::max(1, Page(ScrollBar::kHorizontal));
         default:
             return Count();
     }
@@ -636,8 +672,8 @@ BOOL ListView::GetViewRect(RECT* rect) {
         return FALSE;
     }
     int per = Count() < layout.per_line ? Count() : layout.per_line;
-    int left = layout.view.left - m_hbar.Pos();
-    int top = layout.view.top - m_vbar.Pos();
+    int left = layout.view.left - Pos(ScrollBar::kHorizontal);
+    int top = layout.view.top - Pos(ScrollBar::kVertical);
     *rect = RECT{left, top, left + per * layout.cell.cx, top + layout.lines * layout.cell.cy};
     return TRUE;
 }
@@ -651,7 +687,7 @@ BOOL ListView::GetOrigin(POINT* point) {
         *point = POINT{};
         return FALSE;
     }
-    *point = POINT{m_hbar.Pos(), m_vbar.Pos()};
+    *point = POINT{Pos(ScrollBar::kHorizontal), Pos(ScrollBar::kVertical)};
     return TRUE;
 }
 
@@ -740,23 +776,30 @@ void ListView::OnScroll(bool vertical, int code_and_pos) {
         kBottom = 7,
     };
     EnsureLayout();
-    ScrollBar& bar = vertical ? m_vbar : m_hbar;
+    ScrollBar bar = vertical ? ScrollBar::kVertical : ScrollBar::kHorizontal;
     int code = code_and_pos & 0xFFFF;
+    // The bar's drag knows the full position; the message carries only its low 16 bits, so
+    // the closing SB_THUMBPOSITION of a drag that already moved the view changes nothing.
     int thumb = (code_and_pos >> 16) & 0xFFFF;
+    if (m_bars.Tracking()) {
+        thumb = m_bars.TrackPos(bar);
+    } else if (code == kThumbPosition && thumb == (Pos(bar) & 0xFFFF)) {
+        return;
+    }
     int line = LineStep(vertical);
-    int page = std::max(1, bar.Page());
+    int page = std::max(1, Page(bar));
     switch (code) {
         case kLineUp:
-            ScrollTo(bar, bar.Pos() - line);
+            ScrollTo(bar, Pos(bar) - line);
             break;
         case kLineDown:
-            ScrollTo(bar, bar.Pos() + line);
+            ScrollTo(bar, Pos(bar) + line);
             break;
         case kPageUp:
-            ScrollTo(bar, bar.Pos() - page);
+            ScrollTo(bar, Pos(bar) - page);
             break;
         case kPageDown:
-            ScrollTo(bar, bar.Pos() + page);
+            ScrollTo(bar, Pos(bar) + page);
             break;
         case kThumbPosition:
         case kThumbTrack:
@@ -766,7 +809,7 @@ void ListView::OnScroll(bool vertical, int code_and_pos) {
             ScrollTo(bar, 0);
             break;
         case kBottom:
-            ScrollTo(bar, bar.MaxPos());
+            ScrollTo(bar, MaxPos(bar));
             break;
         default:
             break;
@@ -785,11 +828,11 @@ void ListView::OnWheel(int delta, bool horizontal) {
     }
     EnsureLayout();
     if (m_view == View::kList) {
-        ScrollTo(m_hbar, m_hbar.Pos() - notches);
+        ScrollTo(ScrollBar::kHorizontal, Pos(ScrollBar::kHorizontal) - notches);
         return;
     }
-    ScrollBar& bar = horizontal ? m_hbar : m_vbar;
-    ScrollTo(bar, bar.Pos() - notches * kWheelLines * LineStep(!horizontal));
+    ScrollBar bar = horizontal ? ScrollBar::kHorizontal : ScrollBar::kVertical;
+    ScrollTo(bar, Pos(bar) - notches * kWheelLines * LineStep(!horizontal));
 }
 
 void ListView::InvalidateItem(int index) {

@@ -306,13 +306,14 @@ TEST_F(ListViewMouseTest, TheWheelTurnsTheColumnsOfTheListView) {
     input::Wheel(m_list, POINT{50, 40}, -WHEEL_DELTA);
     input::PumpUntilIdle();
     EXPECT_EQ(Send(LVM_GETTOPINDEX), per_column);
-    // Dragging the horizontal bar's thumb (at the track's start again) to the far end shows
-    // the last column.
+    // Dragging the horizontal bar's thumb (at the track's start again, after the left arrow)
+    // to the far end shows the last column. The bar lies below the client area.
     Send(WM_HSCROLL, 6 /* SB_LEFT */);
     RECT client;
     GetClientRect(m_list, &client);
-    int y = client.bottom - GetSystemMetrics(SM_CYHSCROLL) / 2;
-    input::Drag(m_list, POINT{5, y}, POINT{client.right + 200, y}, 4);
+    int arrow = GetSystemMetrics(SM_CXHSCROLL);
+    int y = client.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2;
+    input::Drag(m_list, POINT{arrow + 4, y}, POINT{client.right + 200, y}, 4);
     input::PumpUntilIdle();
     RECT last = ItemRect(59);
     EXPECT_GE(last.left, 0);
@@ -327,9 +328,10 @@ TEST_F(ListViewMouseTest, TheScrollBarThumbAndTheWheelScrollTheRows) {
     RECT client;
     GetClientRect(m_list, &client);
     int bar = GetSystemMetrics(SM_CXVSCROLL);
-    int x = client.right - bar / 2;
+    // The bar lies right of the client area, its arrows at its ends.
+    int x = client.right + bar / 2;
     // The thumb starts at the top of the track; dragging it half the track scrolls about half.
-    input::Drag(m_list, POINT{x, 5}, POINT{x, 5 + (client.bottom - 20) / 2}, 5);
+    input::Drag(m_list, POINT{x, bar + 4}, POINT{x, bar + 4 + (client.bottom - 2 * bar) / 2}, 5);
     input::PumpUntilIdle();
     int top = static_cast<int>(Send(LVM_GETTOPINDEX));
     EXPECT_GT(top, 30);
@@ -347,9 +349,19 @@ TEST_F(ListViewMouseTest, TheScrollBarThumbAndTheWheelScrollTheRows) {
     // A press on the track below the thumb turns a page.
     int page = static_cast<int>(Send(LVM_GETCOUNTPERPAGE));
     int before = static_cast<int>(Send(LVM_GETTOPINDEX));
-    input::Click(m_list, POINT{x, client.bottom - 3});
+    input::Click(m_list, POINT{x, client.bottom - bar - 3});
     input::PumpUntilIdle();
     EXPECT_EQ(Send(LVM_GETTOPINDEX), before + page);
+    // The arrows step a row each way.
+    win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
+    input::Click(m_list, POINT{x, client.bottom - bar / 2});
+    input::PumpUntilIdle();
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), before + page + 1);
+    win::AdvanceTimeForTesting(GetDoubleClickTime() + 1);
+    input::Click(m_list, POINT{x, bar / 2});
+    input::PumpUntilIdle();
+    EXPECT_EQ(Send(LVM_GETTOPINDEX), before + page);
+    EXPECT_TRUE(Selected().empty());
     // WM_VSCROLL works as on Windows.
     Send(WM_VSCROLL, 7 /* SB_BOTTOM */);
     EXPECT_EQ(Send(LVM_GETTOPINDEX), 100 - page);

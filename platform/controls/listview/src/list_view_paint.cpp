@@ -93,8 +93,8 @@ void ListView::OnPaint() {
         };
         switch (m_view) {
             case View::kReport: {
-                int first = m_vbar.Pos() + top / cell_h;
-                int last = std::min(Count() - 1, m_vbar.Pos() + bottom / cell_h);
+                int first = Pos(ScrollBar::kVertical) + top / cell_h;
+                int last = std::min(Count() - 1, Pos(ScrollBar::kVertical) + bottom / cell_h);
                 for (int i = first; i <= last; ++i) {
                     paint(i);
                 }
@@ -104,8 +104,8 @@ void ListView::OnPaint() {
                 break;
             }
             case View::kList: {
-                int first_col = m_hbar.Pos() + left / cell_w;
-                int last_col = m_hbar.Pos() + right / cell_w;
+                int first_col = Pos(ScrollBar::kHorizontal) + left / cell_w;
+                int last_col = Pos(ScrollBar::kHorizontal) + right / cell_w;
                 int first_row = top / cell_h;
                 int last_row = std::min(per - 1, bottom / cell_h);
                 for (int col = first_col; col <= last_col; ++col) {
@@ -117,10 +117,10 @@ void ListView::OnPaint() {
             }
             case View::kIcon:
             case View::kSmallIcon: {
-                int first_row = (top + m_vbar.Pos()) / cell_h;
-                int last_row = (bottom + m_vbar.Pos()) / cell_h;
-                int first_col = (left + m_hbar.Pos()) / cell_w;
-                int last_col = std::min(per - 1, (right + m_hbar.Pos()) / cell_w);
+                int first_row = (top + Pos(ScrollBar::kVertical)) / cell_h;
+                int last_row = (bottom + Pos(ScrollBar::kVertical)) / cell_h;
+                int first_col = (left + Pos(ScrollBar::kHorizontal)) / cell_w;
+                int last_col = std::min(per - 1, (right + Pos(ScrollBar::kHorizontal)) / cell_w);
                 for (int row = first_row; row <= last_row; ++row) {
                     for (int col = first_col; col <= last_col; ++col) {
                         paint(row * per + col);
@@ -138,13 +138,6 @@ void ListView::OnPaint() {
         RestoreDC(hdc, saved);
         EndPaint(m_hwnd, &ps);
         return;  // a callback destroyed the window
-    }
-    m_vbar.Paint(hdc);
-    m_hbar.Paint(hdc);
-    if (m_vbar.Visible() && m_hbar.Visible()) {
-        RECT corner{m_vbar.Rect().left, m_hbar.Rect().top, m_vbar.Rect().right,
-                    m_hbar.Rect().bottom};
-        FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
     }
     RestoreDC(hdc, saved);
     EndPaint(m_hwnd, &ps);
@@ -283,14 +276,15 @@ void ListView::PaintSmallItem(HDC hdc, int index, const ItemParts& parts, bool h
 void ListView::PaintGridLines(HDC hdc, const RECT& clip) {
     const Layout& layout = m_layout;
     HBRUSH brush = GetSysColorBrush(COLOR_3DLIGHT);
-    int right = std::min<LONG>(layout.view.right, layout.content_width - m_hbar.Pos());
+    int right =
+        std::min<LONG>(layout.view.right, layout.content_width - Pos(ScrollBar::kHorizontal));
     for (int y = layout.view.top + layout.cell.cy - 1; y < clip.bottom; y += layout.cell.cy) {
         if (y >= clip.top) {
             RECT line{std::max<LONG>(clip.left, layout.view.left), y, right, y + 1};
             FillRect(hdc, &line, brush);
         }
     }
-    int x = -m_hbar.Pos();
+    int x = -Pos(ScrollBar::kHorizontal);
     for (const ListColumn& column : m_columns) {
         x += column.width;
         if (x - 1 >= clip.left && x - 1 < clip.right) {

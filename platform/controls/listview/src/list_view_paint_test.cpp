@@ -128,19 +128,24 @@ TEST_F(ListViewPaintTest, ImagesAreDrawnWhereTheirItemsAre) {
 TEST_F(ListViewPaintTest, ScrollBarsAppearWhenTheItemsDoNotFit) {
     Fill(LVS_REPORT, 320, 120);
     Paint();
+    ASSERT_TRUE(GetWindowLongW(m_list, GWL_STYLE) & WS_VSCROLL);
     RECT client;
     GetClientRect(m_list, &client);
     int bar = GetSystemMetrics(SM_CXVSCROLL);
-    RECT track{client.right - bar, 30, client.right, client.bottom};
+    // The bar lies right of the client area, in the frame: its face and its thumb.
+    RECT track{client.right, 30, client.right + bar, client.bottom};
     int face = CountColor(m_list, track, GetSysColor(COLOR_BTNFACE));
-    int thumb = CountColor(m_list, track, GetSysColor(COLOR_BTNSHADOW));
+    int thumb = CountColor(m_list, track, GetSysColor(COLOR_SCROLLBAR));
     EXPECT_GT(face, 0);
     EXPECT_GT(thumb, 0);
-    // The rows end where the bar begins.
-    LVHITTESTINFO info;
-    info.pt = POINT{client.right - 3, ItemRect(2).top + 3};
-    Send(LVM_HITTEST, 0, &info);
-    EXPECT_EQ(info.iItem, -1);
+    // The rows end where the bar begins: the client area is the window less its frame and
+    // the bar.
+    RECT window;
+    GetWindowRect(m_list, &window);
+    POINT origin{0, 0};
+    ClientToScreen(m_list, &origin);
+    int frame = origin.x - window.left;
+    EXPECT_EQ(frame + client.right + bar + frame, window.right - window.left);
 }
 
 TEST_F(ListViewPaintTest, NothingIsPaintedWhileRedrawIsOffAndAllOnceItIsBackOn) {
