@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "base/text.h"
 #include "group_fields.h"
@@ -58,20 +59,17 @@ public:
         return true;
     }
 
-    // Takes the group when it has this code.
-    bool TakeReal(int code, double& out) {
+    // Takes the group when it has this code: a real into a double, an integer into an int.
+    template <class T>
+    bool Take(int code, T& out) {
         if (Code() != code) {
             return false;
         }
-        out = Real();
-        Advance();
-        return true;
-    }
-    bool TakeInt(int code, int& out) {
-        if (Code() != code) {
-            return false;
+        if constexpr (std::is_same_v<T, double>) {
+            out = Real();
+        } else {
+            out = Int();
         }
-        out = Int();
         Advance();
         return true;
     }
@@ -264,7 +262,7 @@ void ParseSplineGroups(Cursor& c, Spline& s, int code) {
 
 bool ParseHatchEdge(Cursor& c, HatchEdge& edge, bool last_edge) {
     int type = 0;
-    if (!c.TakeInt(72, type)) {
+    if (!c.Take(72, type)) {
         c.Ctx().in.Fail(c.AtEnd() ? 0 : c.Current().line, u"a hatch edge has no edge type");
         return false;
     }
@@ -286,18 +284,18 @@ bool ParseHatchEdge(Cursor& c, HatchEdge& edge, bool last_edge) {
             if (edge.type == HatchEdge::Type::Ellipse) {
                 edge.major_axis = TakePoint(c, 1);
             }
-            c.TakeReal(40, edge.radius);
-            c.TakeReal(50, edge.start_angle);
-            c.TakeReal(51, edge.end_angle);
-            c.TakeInt(73, ccw);
+            c.Take(40, edge.radius);
+            c.Take(50, edge.start_angle);
+            c.Take(51, edge.end_angle);
+            c.Take(73, ccw);
             edge.counter_clockwise = ccw != 0;
             break;
         case HatchEdge::Type::Spline: {
             Spline& s = edge.spline;
-            c.TakeInt(94, s.degree);
+            c.Take(94, s.degree);
             int rational = 0, periodic = 0, knots = 0, controls = 0;
-            c.TakeInt(73, rational);
-            c.TakeInt(74, periodic);
+            c.Take(73, rational);
+            c.Take(74, periodic);
             s.flags = (rational ? 4 : 0) | (periodic ? 2 : 0);
             if (!c.TakeCount(95, knots, u"knots") ||
                 !c.TakeCount(96, controls, u"control points")) {
@@ -341,12 +339,12 @@ bool ParseHatchEdge(Cursor& c, HatchEdge& edge, bool last_edge) {
 }
 
 bool ParseHatchPath(Cursor& c, HatchPath& path) {
-    c.TakeInt(92, path.flags);
+    c.Take(92, path.flags);
     path.is_polyline = (path.flags & 2) != 0;
     if (path.is_polyline) {
         int has_bulge = 0, closed = 1, count = 0;
-        c.TakeInt(72, has_bulge);
-        c.TakeInt(73, closed);
+        c.Take(72, has_bulge);
+        c.Take(73, closed);
         path.closed = closed != 0;
         if (!c.TakeCount(93, count, u"hatch vertices")) {
             return false;
@@ -354,7 +352,7 @@ bool ParseHatchPath(Cursor& c, HatchPath& path) {
         for (int i = 0; i < count && !c.AtEnd() && c.Code() == 10; ++i) {
             Vertex v;
             v.point = TakePoint(c, 0);
-            c.TakeReal(42, v.bulge);
+            c.Take(42, v.bulge);
             path.vertices.push_back(v);
         }
     } else {
@@ -430,11 +428,11 @@ bool ParseHatch(Cursor& c, Entity& e, bool& paper_space) {
                 }
                 for (int i = 0; i < lines && c.Code() == 53; ++i) {
                     HatchPatternLine line;
-                    c.TakeReal(53, line.angle);
-                    c.TakeReal(43, line.base.x);
-                    c.TakeReal(44, line.base.y);
-                    c.TakeReal(45, line.offset.x);
-                    c.TakeReal(46, line.offset.y);
+                    c.Take(53, line.angle);
+                    c.Take(43, line.base.x);
+                    c.Take(44, line.base.y);
+                    c.Take(45, line.offset.x);
+                    c.Take(46, line.offset.y);
                     int dashes = 0;
                     if (!c.TakeCount(79, dashes, u"pattern dashes")) {
                         return false;
