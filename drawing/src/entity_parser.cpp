@@ -190,6 +190,13 @@ bool CommonGroup(Cursor& c, Entity& e, bool& paper_space) {
     }
 }
 
+// Group 70 of LWPOLYLINE and POLYLINE: bit 1 closes it, the model keeps the other bits.
+void PolylineFlags(Cursor& c, Polyline& p) {
+    p.flags = c.Int();
+    p.closed = (p.flags & 1) != 0;
+    p.flags &= ~1;
+}
+
 // Application groups "{NAME … }" are skipped whole.
 bool SkipAppGroup(Cursor& c) {
     if (c.Code() != 102) {
@@ -563,9 +570,7 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
                     c.CheckCount(count, u"vertices");
                     return true;
                 case 70:
-                    p.flags = c.Int();
-                    p.closed = (p.flags & 1) != 0;
-                    p.flags &= ~1;
+                    PolylineFlags(c, p);
                     return true;
                 case 43:
                     p.constant_width = c.Real();
@@ -602,9 +607,7 @@ std::optional<Entity> ParseEntity(std::string_view type, const std::vector<Group
         ok = ParseGroups(c, e, paper_space, [&](int code) {
             switch (code) {
                 case 70:
-                    p.flags = c.Int();
-                    p.closed = (p.flags & 1) != 0;
-                    p.flags &= ~1;
+                    PolylineFlags(c, p);
                     return true;
                 case 40:
                     p.constant_width = c.Real();

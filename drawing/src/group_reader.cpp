@@ -292,20 +292,33 @@ inline bool IsStop(const char* p, const char* end, std::initializer_list<std::st
 
 }  // namespace
 
+namespace {
+
+// A group 0 whose value is one of stops; any group 0 when stops is empty.
+bool IsStopGroup(const Group& g, std::initializer_list<std::string_view> stops) {
+    if (g.code != 0) {
+        return false;
+    }
+    if (stops.size() == 0) {
+        return true;
+    }
+    for (std::string_view s : stops) {
+        if (g.text == s) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool GroupReader::SkipToZero(std::initializer_list<std::string_view> stops) {
     if (m_error) {
         return false;
     }
     if (m_has_pushed) {
         m_has_pushed = false;
-        if (m_pushed.code == 0 && (stops.size() == 0 || [&] {
-                for (std::string_view s : stops) {
-                    if (m_pushed.text == s) {
-                        return true;
-                    }
-                }
-                return false;
-            }())) {
+        if (IsStopGroup(m_pushed, stops)) {
             m_has_pushed = true;
             return true;
         }
@@ -313,14 +326,7 @@ bool GroupReader::SkipToZero(std::initializer_list<std::string_view> stops) {
     if (m_binary) {
         Group g;
         while (NextBinary(g)) {
-            if (g.code == 0 && (stops.size() == 0 || [&] {
-                    for (std::string_view s : stops) {
-                        if (g.text == s) {
-                            return true;
-                        }
-                    }
-                    return false;
-                }())) {
+            if (IsStopGroup(g, stops)) {
                 Unread(g);
                 return true;
             }
@@ -342,6 +348,17 @@ bool GroupReader::SkipToZero(std::initializer_list<std::string_view> stops) {
         }
         return IsStop(nl + 1, end, stops);
     };
+    // nl ends a line: true when the next line is the code line of a group 0 that stops.
+    auto stops_after = [&](const char* nl) {
+        ++line_no;
+        at_code = !at_code;
+        if (at_code && IsZeroCode(nl + 1, end) && found(nl + 1)) {
+            m_pos = static_cast<size_t>(nl + 1 - data);
+            m_line = line_no;
+            return true;
+        }
+        return false;
+    };
     const char* p = line;
     if (IsZeroCode(line, end) && found(line)) {
         return true;
@@ -359,11 +376,7 @@ bool GroupReader::SkipToZero(std::initializer_list<std::string_view> stops) {
         while (mask) {
             const char* nl = p + __builtin_ctzll(mask);
             mask &= mask - 1;
-            ++line_no;
-            at_code = !at_code;
-            if (at_code && IsZeroCode(nl + 1, end) && found(nl + 1)) {
-                m_pos = static_cast<size_t>(nl + 1 - data);
-                m_line = line_no;
+            if (stops_after(nl)) {
                 return true;
             }
         }
@@ -375,11 +388,7 @@ bool GroupReader::SkipToZero(std::initializer_list<std::string_view> stops) {
         if (!nl) {
             break;
         }
-        ++line_no;
-        at_code = !at_code;
-        if (at_code && IsZeroCode(nl + 1, end) && found(nl + 1)) {
-            m_pos = static_cast<size_t>(nl + 1 - data);
-            m_line = line_no;
+        if (stops_after(nl)) {
             return true;
         }
         p = nl + 1;
