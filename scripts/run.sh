@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job: builds Contora and shows what it can do so far.
 # Until the host runs the palette, that is: the drive map and the sample drawings as the
-# platform's file system lists them, the window system's painting as out/window-gallery.png
-# and the gallery of painted controls as PNG files in out/gallery.
+# platform's file system lists them, and PNG files in out/: the sample blocks rendered by the
+# drawing library, the framework's sample window, the window system's painting and the
+# gallery of every control.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,13 @@ if [ -n "$sample" ] && [ -d "$sample" ]; then
   echo "== Sample drawings"
   "$bin/tools/vrdir/vrdir" "${hives[@]}" "C:${sample//\//\\}"
 fi
+echo "== Sample blocks"
+cmake --build "$bin" --target drawing_sample_sheet > /dev/null
+cp "$bin/drawing/sample_sheet.png" out/sample-sheet.png
+echo out/sample-sheet.png
+echo "== Framework sample (a frame, a splitter, a form view with a tree, a list)"
+"$bin/platform/framework/views/sample/framework_sample" --snapshot out/framework-sample.png
+echo out/framework-sample.png
 echo "== Window system"
 "$bin/tools/paint_gallery/paint_gallery" out/window-gallery.png
 if [ -x "$bin/tools/gallery/gallery" ]; then
