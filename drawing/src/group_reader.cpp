@@ -29,42 +29,99 @@ std::string Quote(std::string_view s) {
 
 }  // namespace
 
-namespace {
-
-// The value types of the group codes, in ranges by code; codes in none of them are invalid.
-struct CodeRange {
-    int first, last;
-    ValueType type;
-};
-constexpr CodeRange kCodeRanges[] = {
-    {0, 9, ValueType::String},       {10, 59, ValueType::Real},
-    {60, 79, ValueType::Int16},      {90, 99, ValueType::Int32},
-    {100, 100, ValueType::String},   {102, 102, ValueType::String},
-    {105, 105, ValueType::String},   {110, 149, ValueType::Real},
-    {160, 169, ValueType::Int64},    {170, 179, ValueType::Int16},
-    {210, 239, ValueType::Real},     {270, 289, ValueType::Int16},
-    {290, 299, ValueType::Bool},     {300, 309, ValueType::String},
-    {310, 319, ValueType::Binary},   {320, 369, ValueType::String},
-    {370, 389, ValueType::Int16},    {390, 399, ValueType::String},
-    {400, 409, ValueType::Int16},    {410, 419, ValueType::String},
-    {420, 429, ValueType::Int32},    {430, 439, ValueType::String},
-    {440, 459, ValueType::Int32},    {460, 469, ValueType::Real},
-    {470, 481, ValueType::String},   {999, 999, ValueType::String},
-    {1000, 1003, ValueType::String}, {1004, 1004, ValueType::Binary},
-    {1005, 1009, ValueType::String}, {1010, 1059, ValueType::Real},
-    {1060, 1070, ValueType::Int16},  {1071, 1071, ValueType::Int32},
-};
-
-}  // namespace
-
 std::optional<ValueType> TypeOfGroup(int code) {
-    for (const CodeRange& r : kCodeRanges) {
-        if (code <= r.last) {
-            if (code >= r.first) {
-                return r.type;
-            }
-            break;
-        }
+    if (code < 0) {
+        return std::nullopt;
+    }
+    if (code <= 9) {
+        return ValueType::String;
+    }
+    if (code <= 59) {
+        return ValueType::Real;
+    }
+    if (code <= 79) {
+        return ValueType::Int16;
+    }
+    if (code <= 89) {
+        return std::nullopt;
+    }
+    if (code <= 99) {
+        return ValueType::Int32;
+    }
+    if (code == 100 || code == 102 || code == 105) {
+        return ValueType::String;
+    }
+    if (code < 110) {
+        return std::nullopt;
+    }
+    if (code <= 149) {
+        return ValueType::Real;
+    }
+    if (code >= 160 && code <= 169) {
+        return ValueType::Int64;
+    }
+    if (code >= 170 && code <= 179) {
+        return ValueType::Int16;
+    }
+    if (code >= 210 && code <= 239) {
+        return ValueType::Real;
+    }
+    if (code >= 270 && code <= 289) {
+        return ValueType::Int16;
+    }
+    if (code >= 290 && code <= 299) {
+        return ValueType::Bool;
+    }
+    if (code >= 300 && code <= 309) {
+        return ValueType::String;
+    }
+    if (code >= 310 && code <= 319) {
+        return ValueType::Binary;
+    }
+    if (code >= 320 && code <= 369) {
+        return ValueType::String;
+    }
+    if (code >= 370 && code <= 389) {
+        return ValueType::Int16;
+    }
+    if (code >= 390 && code <= 399) {
+        return ValueType::String;
+    }
+    if (code >= 400 && code <= 409) {
+        return ValueType::Int16;
+    }
+    if (code >= 410 && code <= 419) {
+        return ValueType::String;
+    }
+    if (code >= 420 && code <= 429) {
+        return ValueType::Int32;
+    }
+    if (code >= 430 && code <= 439) {
+        return ValueType::String;
+    }
+    if (code >= 440 && code <= 459) {
+        return ValueType::Int32;
+    }
+    if (code >= 460 && code <= 469) {
+        return ValueType::Real;
+    }
+    if (code >= 470 && code <= 481) {
+        return ValueType::String;
+    }
+    if (code == 999) {
+        return ValueType::String;
+    }
+    if (code >= 1000 && code <= 1009) {
+        return code == 1004 ? ValueType::Binary : ValueType::String;
+    }
+    if (code >= 1010 && code <= 1059) {
+        return ValueType::Real;
+    }
+    if (code >= 1060 && code <= 1070) {
+        return ValueType::Int16;
+    }
+    if (code == 1071) {
+        return ValueType::Int32;
     }
     return std::nullopt;
 }
