@@ -45,7 +45,7 @@ private:
 
 enum class Size { kDefault, kLong, kLongLong, kInt32, kInt64, kPointer };
 
-// One conversion specification, parsed before any argument is read.
+// One conversion (flags, width, precision, size, type), parsed before any argument is read.
 struct Spec {
     bool left = false;
     bool zero = false;
@@ -75,7 +75,7 @@ int ReadCount(const WCHAR*& p) {
     return static_cast<int>(value);
 }
 
-// Parses the specification that starts just after a '%'. False when it is not one of ours.
+// Parses the conversion that starts just after a '%'. False when it is not one of ours.
 bool ParseSpec(const WCHAR* p, Spec* spec) {
     for (;; ++p) {
         if (*p == u'-') {
