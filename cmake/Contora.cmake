@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers and the helpers every layer uses.
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# GCC 12 reports -Wrestrict falsely inside std::string's own code at -O3 (GCC bug 105329);
+# it stays on for other compilers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(CONTORA_WERROR)
   add_compile_options(-Werror)
 endif()
