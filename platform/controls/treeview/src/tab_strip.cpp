@@ -42,20 +42,7 @@ TabStrip::~TabStrip() {
 }
 
 LRESULT TabStrip::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* tabs = reinterpret_cast<TabStrip*>(GetWindowLongPtrW(hwnd, 0));
-    if (!tabs) {
-        if (msg != WM_NCCREATE) {
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-        tabs = new TabStrip(hwnd, reinterpret_cast<const CREATESTRUCTW*>(lp));
-        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(tabs));
-    }
-    ++tabs->m_depth;
-    LRESULT result = tabs->Dispatch(msg, wp, lp);
-    if (--tabs->m_depth == 0 && tabs->m_destroyed) {
-        delete tabs;
-    }
-    return result;
+    return detail::ControlWindowProc<TabStrip>(hwnd, msg, wp, lp);
 }
 
 LRESULT TabStrip::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {

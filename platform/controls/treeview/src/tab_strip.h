@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control_window_proc.h"
 #include "controls/tab_control.h"
 #include "fs/module.h"
 #include "win/user.h"
@@ -32,6 +33,9 @@ public:
     static LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 private:
+    template <class Control>
+    friend LRESULT detail::ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
 
     // --- messages (tab_strip.cpp)

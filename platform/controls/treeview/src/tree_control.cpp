@@ -40,20 +40,7 @@ TreeControl::~TreeControl() {
 }
 
 LRESULT TreeControl::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* tree = reinterpret_cast<TreeControl*>(GetWindowLongPtrW(hwnd, 0));
-    if (!tree) {
-        if (msg != WM_NCCREATE) {
-            return DefWindowProcW(hwnd, msg, wp, lp);
-        }
-        tree = new TreeControl(hwnd, reinterpret_cast<const CREATESTRUCTW*>(lp));
-        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(tree));
-    }
-    ++tree->m_depth;
-    LRESULT result = tree->Dispatch(msg, wp, lp);
-    if (--tree->m_depth == 0 && tree->m_destroyed) {
-        delete tree;
-    }
-    return result;
+    return detail::ControlWindowProc<TreeControl>(hwnd, msg, wp, lp);
 }
 
 LRESULT TreeControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {

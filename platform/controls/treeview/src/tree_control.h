@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "control_window_proc.h"
 #include "controls/nonclient_scroll_bars.h"
 #include "controls/tree_view.h"
 #include "tree_items.h"
@@ -52,6 +53,9 @@ public:
     static LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 private:
+    template <class Control>
+    friend LRESULT detail::ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
+
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
 
     // --- messages (tree_control.cpp)
