@@ -1,0 +1,28 @@
+#include "vrelion/ui/dock_bar_host.h"
+
+#include "vrelion/ui/dock_control_bar.h"
+
+void CNwUiControlBarHost::ShowControlBar(HWND hwnd, bool show, bool delay) {
+    auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(hwnd));
+    if (!bar) {
+        ::ShowWindow(hwnd, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+        return;
+    }
+    CFrameWnd* frame = nullptr;
+    if (auto* dock_bar = dynamic_cast<CNwUiDockControlBar*>(bar)) {
+        frame = dock_bar->GetFloatingFrame();
+    }
+    if (!frame) {
+        frame = bar->GetParentFrame();
+    }
+    if (!frame) {
+        frame = m_mainFrame;
+    }
+    frame->ShowControlBar(bar, show, delay);
+}
+
+void CNwUiControlBarHost::RecalcLayout() {
+    if (m_mainFrame && m_mainFrame->GetSafeHwnd()) {
+        m_mainFrame->RecalcLayout();
+    }
+}
