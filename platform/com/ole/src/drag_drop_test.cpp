@@ -171,9 +171,8 @@ TEST_F(DoDragDropTest, TargetWindowDestroyedInsideItsOwnCallIsLeft) {
     };
     Press({50, 50});
     Move({320, 20});
-    Move({330, 30});
-    Move({340, 40});  // where the window was
-    Release({340, 40});
+    Move({330, 30});  // the window goes here; the release follows at once, where it was
+    Release({330, 30});
     EXPECT_EQ(Drag(), DRAGDROP_S_DROP);
     EXPECT_EQ(m_effect, DROPEFFECT_NONE);
     EXPECT_EQ(target->Kinds(), (Kinds{Kind::kEnter, Kind::kOver, Kind::kLeave}));
@@ -207,8 +206,7 @@ TEST_F(DoDragDropTest, TargetWindowDestroyedByAPostedMessageIsLeftAndRevoked) {
     };
     Press({50, 50});
     Move({320, 20});
-    Move({330, 30});
-    Release({330, 30});
+    Release({320, 20});  // the posted message is dispatched before the release comes
     EXPECT_EQ(Drag(), DRAGDROP_S_DROP);
     EXPECT_TRUE(revoked);
     EXPECT_EQ(m_effect, DROPEFFECT_NONE);
