@@ -77,7 +77,12 @@ void CNwUiMiniDockFrame::OnSize(UINT type, int cx, int cy) {
 
 void CNwUiMiniDockFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
     CFrameWnd::OnGetMinMaxInfo(info);
-    if (!m_bar || m_bar->IsSizingCollapsed()) {
+    if (!m_bar) {
+        return;
+    }
+    if (m_bar->IsSizingCollapsed()) {
+        // Rolled up to its title bar, narrower than any track size the system would allow.
+        info->ptMinTrackSize = POINT{0, 0};
         return;
     }
     CSize min = m_bar->EffectiveMinimumSize();

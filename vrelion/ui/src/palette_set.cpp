@@ -488,6 +488,10 @@ void CNwUiPaletteSet::Rollup(BOOL up) {
             window_rect.right = window_rect.left + width;
         }
         m_rolledUp = TRUE;
+        // The palette would cover the title bar of the narrow frame.
+        if (CNwUiPalette* palette = GetActivePalette(); palette && palette->GetSafeHwnd()) {
+            palette->ShowWindow(SW_HIDE);
+        }
         frame->SetWindowPos(nullptr, window_rect.left, window_rect.top, window_rect.Width(),
                             window_rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
@@ -496,6 +500,9 @@ void CNwUiPaletteSet::Rollup(BOOL up) {
         frame->SetWindowPos(nullptr, m_expandedRect.left, m_expandedRect.top,
                             m_expandedRect.Width(), m_expandedRect.Height(),
                             SWP_NOZORDER | SWP_NOACTIVATE);
+        if (CNwUiPalette* palette = GetActivePalette(); palette && palette->GetSafeHwnd()) {
+            palette->ShowWindow(SW_SHOWNA);
+        }
     }
     Relayout();
 }

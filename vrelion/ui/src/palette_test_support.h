@@ -58,7 +58,27 @@ public:
         menu->AppendMenu(MF_STRING, kExtraCommand, u"Extra item");
     }
 
+    // What the set's window hears about showing: WM_SHOWWINDOW with its flag, and
+    // WM_WINDOWPOSCHANGED that shows or hides it.
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override {
+        if (message == WM_SHOWWINDOW) {
+            m_showLog.push_back(wp ? "show" : "hide");
+        } else if (message == WM_WINDOWPOSCHANGED) {
+            auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+            if (pos->flags & SWP_SHOWWINDOW) {
+                m_showLog.push_back("pos shown");
+            } else if (pos->flags & SWP_HIDEWINDOW) {
+                m_showLog.push_back("pos hidden");
+            }
+        } else if (message == WM_COMMAND && LOWORD(wp) == kExtraCommand) {
+            ++m_extraCommands;
+        }
+        return CNwUiPaletteSet::WindowProc(message, wp, lp);
+    }
+
     static constexpr UINT kExtraCommand = 40100;
+    std::vector<std::string> m_showLog;
+    int m_extraCommands = 0;
     std::vector<CRect> m_areas;
     int m_closing = 0;
     CSize m_floatingMin{100, 250};
@@ -96,11 +116,12 @@ protected:
         m_pane = std::make_unique<CWnd>();
         ASSERT_TRUE(m_pane->Create(u"Static", u"drawing", WS_CHILD | WS_VISIBLE, CRect(), m_frame,
                                    AFX_IDW_PANE_FIRST));
+        // The hooks apply to the running host: no start-up modules here need them earlier.
         m_host = std::make_unique<vrelion::Host>(vrelion::HostOptions{u"", false});
+        ASSERT_TRUE(m_host->Start());
         vrelion::SetMainFrame(m_frame->GetSafeHwnd());
         m_barHost = std::make_unique<CNwUiControlBarHost>(m_frame);
         vrelion::SetControlBarHost(m_barHost.get());
-        ASSERT_TRUE(m_host->Start());
     }
 
     void TearDown() override {
