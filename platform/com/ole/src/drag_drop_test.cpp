@@ -122,6 +122,23 @@ TEST_F(DoDragDropTest, TargetThatRefusesGetsNoDrop) {
     RevokeDragDrop(m_to);
 }
 
+TEST_F(DoDragDropTest, SourceThatSetsItsOwnCursorKeepsIt) {
+    com::ComPtr<RecordingTarget> target = MakeTarget();
+    ASSERT_EQ(RegisterDragDrop(m_to, target.Get()), S_OK);
+    m_source->feedback_answer = S_OK;
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    Press({50, 50});
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));  // the press's WM_SETCURSOR chose the class's
+    Move({250, 20});                            // nowhere: the default would be "no"
+    Move({320, 20});
+    Release({320, 20});
+    EXPECT_EQ(Drag(), DRAGDROP_S_DROP);
+    EXPECT_EQ(m_source->cursors,
+              (std::vector<gdi::CursorShape>{gdi::CursorShape::kHand, gdi::CursorShape::kHand,
+                                             gdi::CursorShape::kHand}));
+    RevokeDragDrop(m_to);
+}
+
 TEST_F(DoDragDropTest, EffectsOutsideTheAllowedOnesAreDropped) {
     com::ComPtr<RecordingTarget> target = MakeTarget();
     target->answer = DROPEFFECT_MOVE | DROPEFFECT_LINK;
