@@ -1,12 +1,10 @@
-// Reading and writing DROPFILES blocks. The list is read from a copy of the block's bytes
-// bounded by GlobalSize, so a damaged header or an unterminated list never reads past it.
+// Reading and writing DROPFILES blocks.
 
 #include "shell/dropped_files.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -15,88 +13,124 @@ namespace {
 
 inline constexpr UINT kCountFiles = 0xFFFFFFFF;
 
-struct DropList {
-    DROPFILES header;
-    std::vector<std::u16string> paths;
-};
-
-// The paths of a list starting at `offset`, each complete with its terminator; the list ends
-// at an empty path or at the end of the bytes.
-template <typename Char>
-std::vector<std::u16string> ReadPaths(const std::vector<BYTE>& bytes, std::size_t offset) {
-    std::vector<std::u16string> paths;
-    std::basic_string<Char> current;
-    for (std::size_t at = offset; at + sizeof(Char) <= bytes.size(); at += sizeof(Char)) {
-        Char ch;
-        std::memcpy(&ch, bytes.data() + at, sizeof(Char));
-        if (ch != 0) {
-            current.push_back(ch);
-            continue;
+// A dropped-file block, locked while this lives. The list is scanned in place, bounded by
+// GlobalSize, so a damaged header or an unterminated list never reads past the block.
+class DropBlock {
+public:
+    explicit DropBlock(HDROP drop) : m_block(reinterpret_cast<HGLOBAL>(drop)) {
+        m_bytes = static_cast<const BYTE*>(GlobalLock(m_block));
+        if (!m_bytes) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return;
         }
-        if (current.empty())
-            break;
+        m_size = GlobalSize(m_block);
+        if (m_size < sizeof(DROPFILES)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return;
+        }
+        std::memcpy(&m_header, m_bytes, sizeof(DROPFILES));
+        if (m_header.pFiles < sizeof(DROPFILES) || m_header.pFiles > m_size) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return;
+        }
+        m_valid = true;
+    }
+    ~DropBlock() {
+        if (m_bytes) {
+            const DWORD error = GetLastError();  // unlocking sets it; the caller's answer stays
+            GlobalUnlock(m_block);
+            SetLastError(error);
+        }
+    }
+    DropBlock(const DropBlock&) = delete;
+    DropBlock& operator=(const DropBlock&) = delete;
+
+    bool Valid() const { return m_valid; }
+    const DROPFILES& Header() const { return m_header; }
+
+    // The number of complete paths.
+    UINT Count() const {
+        return m_header.fWide ? Scan<char16_t>(kCountFiles, nullptr)
+                              : Scan<char>(kCountFiles, nullptr);
+    }
+    // Path `index`, when the list has it.
+    std::optional<std::u16string> Path(UINT index) const {
+        std::u16string path;
+        const UINT seen = m_header.fWide ? Scan<char16_t>(index, &path) : Scan<char>(index, &path);
+        if (seen <= index)
+            return std::nullopt;
+        return path;
+    }
+
+private:
+    // Walks the paths, each complete with its terminator, up to an empty one or the end of
+    // the block; stops after path `wanted` (stored in *path). Answers how many it passed.
+    template <typename Char>
+    UINT Scan(UINT wanted, std::u16string* path) const {
+        UINT passed = 0;
+        std::size_t begin = m_header.pFiles;
+        for (std::size_t at = begin; at + sizeof(Char) <= m_size; at += sizeof(Char)) {
+            Char ch;
+            std::memcpy(&ch, m_bytes + at, sizeof(Char));
+            if (ch != 0)
+                continue;
+            if (at == begin)
+                break;  // the empty path that ends the list
+            if (passed == wanted) {
+                *path = Text<Char>(begin, at);
+                return passed + 1;
+            }
+            ++passed;
+            begin = at + sizeof(Char);
+        }
+        return passed;
+    }
+
+    template <typename Char>
+    std::u16string Text(std::size_t begin, std::size_t end) const {
+        std::basic_string<Char> text((end - begin) / sizeof(Char), Char{});
+        std::memcpy(text.data(), m_bytes + begin, end - begin);
         if constexpr (sizeof(Char) == 1) {
-            paths.push_back(base::Utf8ToUtf16(current));
+            return base::Utf8ToUtf16(text);
         } else {
-            paths.push_back(current);
+            return text;
         }
-        current.clear();
     }
-    return paths;
-}
 
-std::optional<DropList> ReadDropList(HDROP drop) {
-    HGLOBAL block = reinterpret_cast<HGLOBAL>(drop);
-    const void* data = GlobalLock(block);
-    if (!data) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return std::nullopt;
-    }
-    const auto* first = static_cast<const BYTE*>(data);
-    std::vector<BYTE> bytes(first, first + GlobalSize(block));
-    GlobalUnlock(block);
-    DropList list;
-    if (bytes.size() < sizeof(DROPFILES)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return std::nullopt;
-    }
-    std::memcpy(&list.header, bytes.data(), sizeof(DROPFILES));
-    if (list.header.pFiles < sizeof(DROPFILES) || list.header.pFiles > bytes.size()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return std::nullopt;
-    }
-    list.paths = list.header.fWide ? ReadPaths<char16_t>(bytes, list.header.pFiles)
-                                   : ReadPaths<char>(bytes, list.header.pFiles);
-    return list;
-}
+    HGLOBAL m_block;
+    const BYTE* m_bytes = nullptr;
+    std::size_t m_size = 0;
+    DROPFILES m_header;
+    bool m_valid = false;
+};
 
 }  // namespace
 
 UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR buffer, UINT size) {
-    std::optional<DropList> list = ReadDropList(drop);
-    if (!list)
+    DropBlock block(drop);
+    if (!block.Valid())
         return 0;
     if (index == kCountFiles)
-        return static_cast<UINT>(list->paths.size());
-    if (index >= list->paths.size())
+        return block.Count();
+    std::optional<std::u16string> path = block.Path(index);
+    if (!path)
         return 0;
-    const std::u16string& path = list->paths[index];
     if (!buffer)
-        return static_cast<UINT>(path.size());
+        return static_cast<UINT>(path->size());
     if (size == 0)
         return 0;
-    const std::size_t copied = std::min<std::size_t>(path.size(), size - 1);
-    std::char_traits<WCHAR>::copy(buffer, path.data(), copied);
+    const std::size_t copied = std::min<std::size_t>(path->size(), size - 1);
+    std::char_traits<WCHAR>::copy(buffer, path->data(), copied);
     buffer[copied] = u'\0';
     return static_cast<UINT>(copied);
 }
 
 BOOL DragQueryPoint(HDROP drop, POINT* point) {
-    std::optional<DropList> list = ReadDropList(drop);
-    if (!list || !point)
+    DropBlock block(drop);
+    if (!block.Valid() || !point)
         return FALSE;
-    *point = list->header.pt;
-    return list->header.fNC ? FALSE : TRUE;
+    *point = block.Header().pt;
+    return block.Header().fNC ? FALSE : TRUE;
 }
 
 void DragFinish(HDROP drop) {
