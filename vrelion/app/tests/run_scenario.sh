@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs one scenario script with `vrelion --headless --script` in a temporary folder of its
+# own: a copy of the build's machine hive, a fresh user hive, the sample drawings in
+# samples/ and the test data in data/; snapshots go into snapshots/.
+#
+#   run_scenario.sh VRELION SCRIPT.vrs DATA_DIR
+#
+# Header comments of the script say what the run must show:
+#   # exit: N          the exit code (default 0)
+#   # stderr: TEXT     TEXT appears in standard error
+#   # stdout: TEXT     TEXT appears in standard output
+#   # file: PATH       the run made PATH (relative to the folder), a PNG for *.png
+set -euo pipefail
+
+vrelion=$1
+script=$2
+data=$3
+program=$(dirname "$(dirname "$vrelion")")
+
+tmp_root=${CONTORA_TEST_TMP:-/tmp}
+mkdir -p "$tmp_root"
+work=$(mktemp -d "$tmp_root/vrelion-scenario.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+cp "$program/vrelion-machine.db" "$work/machine.db"
+cp -r "$program/Sample/Contora" "$work/samples"
+cp -r "$data" "$work/data"
+
+expected_exit=$(sed -n 's/^# exit: *//p' "$script" | head -n1)
+expected_exit=${expected_exit:-0}
+
+set +e
+(cd "$work" && "$vrelion" --headless --script "$script" --machine-hive machine.db \
+    --user-hive user.db --snapshot-dir snapshots >stdout.txt 2>stderr.txt)
+status=$?
+set -e
+
+failed=0
+complain() { echo "FAIL: $*"; failed=1; }
+[ "$status" = "$expected_exit" ] || complain "exit code $status, expected $expected_exit"
+while IFS= read -r text; do
+  grep -qF -- "$text" "$work/stderr.txt" || complain "standard error lacks: $text"
+done < <(sed -n 's/^# stderr: //p' "$script")
+while IFS= read -r text; do
+  grep -qF -- "$text" "$work/stdout.txt" || complain "standard output lacks: $text"
+done < <(sed -n 's/^# stdout: //p' "$script")
+while IFS= read -r file; do
+  if [ ! -s "$work/$file" ]; then
+    complain "$file was not written"
+  elif [[ "$file" == *.png ]] && ! head -c 8 "$work/$file" | grep -q PNG; then
+    complain "$file is not a PNG file"
+  fi
+done < <(sed -n 's/^# file: //p' "$script")
+
+if [ "$failed" != 0 ]; then
+  echo "--- standard output"; cat "$work/stdout.txt"
+  echo "--- standard error"; cat "$work/stderr.txt"
+  exit 1
+fi
+echo "ok: $(basename "$script")"
