@@ -269,6 +269,110 @@ TEST_F(DoDragDropTest, InputThatRunsOutCancelsTheDrag) {
     RevokeDragDrop(m_to);
 }
 
+TEST_F(DoDragDropTest, TargetWhoseDragEnterFailsHearsNothingMore) {
+    com::ComPtr<RecordingTarget> target = MakeTarget();
+    target->enter_result = E_FAIL;
+    ASSERT_EQ(RegisterDragDrop(m_to, target.Get()), S_OK);
+    Press({50, 50});
+    Move({320, 20});
+    Move({330, 30});
+    Release({330, 30});
+    EXPECT_EQ(Drag(), DRAGDROP_S_DROP);
+    EXPECT_EQ(m_effect, DROPEFFECT_NONE);
+    EXPECT_EQ(target->Kinds(), (Kinds{Kind::kEnter}));
+    EXPECT_EQ(m_source->feedback.back(), DROPEFFECT_NONE);
+    RevokeDragDrop(m_to);
+}
+
+TEST_F(DoDragDropTest, LosingTheCaptureOrAQuitMessageCancels) {
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "capture");
+        com::ComPtr<RecordingTarget> target = MakeTarget();
+        ASSERT_EQ(RegisterDragDrop(m_to, target.Get()), S_OK);
+        HWND from = m_from;
+        target->during = [from, quit](Kind kind) {
+            if (kind != Kind::kEnter)
+                return;
+            if (quit) {
+                PostQuitMessage(3);
+            } else {
+                SetCapture(from);
+            }
+        };
+        Press({50, 50});
+        Move({320, 20});
+        Move({330, 30});
+        Release({330, 30});
+        EXPECT_EQ(Drag(), DRAGDROP_S_CANCEL);
+        EXPECT_EQ(m_effect, DROPEFFECT_NONE);
+        EXPECT_EQ(target->Kinds(), (Kinds{Kind::kEnter, Kind::kLeave}));
+        if (quit) {
+            // The quit message is there again for the real loop.
+            MSG msg;
+            bool found_quit = false;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    found_quit = true;
+                    EXPECT_EQ(msg.wParam, 3u);
+                }
+            }
+            EXPECT_TRUE(found_quit);
+        } else {
+            EXPECT_EQ(GetCapture(), from);  // the drag did not take it back or release it
+            ReleaseCapture();
+        }
+        win::input::PumpUntilIdle();
+        RevokeDragDrop(m_to);
+    }
+}
+
+// A display that brings the next piece of input each time the loop waits, then has nothing.
+class ScriptedDisplay : public win::DisplayHost {
+public:
+    void Script(std::vector<std::function<void()>> steps) {
+        m_steps = std::move(steps);
+        m_next = 0;
+        waits = 0;
+    }
+    int waits = 0;
+
+    WaitResult Wait(DWORD) override {
+        ++waits;
+        if (m_next >= m_steps.size())
+            return WaitResult::kNothingToWaitFor;
+        m_steps[m_next++]();
+        return WaitResult::kWoke;
+    }
+
+private:
+    std::vector<std::function<void()>> m_steps;
+    std::size_t m_next = 0;
+};
+
+TEST_F(DoDragDropTest, WaitsForTheDisplayToBringInput) {
+    com::ComPtr<RecordingTarget> target = MakeTarget();
+    ASSERT_EQ(RegisterDragDrop(m_to, target.Get()), S_OK);
+    Press({50, 50});
+    ScriptedDisplay display;
+    auto move_in = [] { Move({320, 20}); };
+    auto nothing = [] {};  // a wait that brought nothing
+    auto release = [] { Release({320, 20}); };
+    display.Script({move_in, nothing, release});
+    win::SetDisplayHost(&display);
+    EXPECT_EQ(Drag(), DRAGDROP_S_DROP);
+    EXPECT_EQ(display.waits, 3);
+    EXPECT_EQ(m_effect, DROPEFFECT_COPY);
+    EXPECT_EQ(target->Kinds(), (Kinds{Kind::kEnter, Kind::kDrop}));
+
+    // Once the display has nothing to wait for, the drag ends.
+    Press({50, 50});
+    display.Script({});
+    EXPECT_EQ(Drag(), DRAGDROP_S_CANCEL);
+    EXPECT_EQ(display.waits, 1);
+    win::SetDisplayHost(nullptr);
+    RevokeDragDrop(m_to);
+}
+
 TEST_F(DoDragDropTest, SourceFailureEndsTheDragWithItsResult) {
     class FailingSource final : public com::Object<FailingSource, IDropSource> {
     public:

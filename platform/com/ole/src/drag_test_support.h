@@ -39,6 +39,7 @@ public:
 
     std::vector<TargetCall> calls;
     DWORD answer = DROPEFFECT_COPY;
+    HRESULT enter_result = S_OK;
     std::vector<std::u16string> dropped_files;
     bool enter_saw_hdrop = false;
     // Runs after each call is recorded: a test may destroy windows from inside the drag.
@@ -54,7 +55,8 @@ public:
     HRESULT DragEnter(IDataObject* data, DWORD keys, POINTL point, DWORD* effect) override {
         FORMATETC format = GlobalFormat(CF_HDROP);
         enter_saw_hdrop = data && data->QueryGetData(&format) == S_OK;
-        return Record(TargetCall::kEnter, keys, point, effect);
+        const HRESULT recorded = Record(TargetCall::kEnter, keys, point, effect);
+        return FAILED(enter_result) ? enter_result : recorded;
     }
     HRESULT DragOver(DWORD keys, POINTL point, DWORD* effect) override {
         return Record(TargetCall::kOver, keys, point, effect);
@@ -144,6 +146,7 @@ protected:
     }
     void TearDown() override {
         Handler() = nullptr;
+        win::SetDisplayHost(nullptr);  // a test may have plugged one in
         win::ResetWindowSystemForTesting();
     }
 
