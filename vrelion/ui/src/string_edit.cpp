@@ -1,0 +1,3 @@
+#include "vrelion/ui/string_edit.h"
+
+CONTORA_IMPLEMENT_DYNAMIC(CVrUiStringEdit, CEdit)
