@@ -231,6 +231,26 @@ TEST_F(DoDragDropTest, TargetWindowDestroyedByAPostedMessageIsLeftAndRevoked) {
     EXPECT_EQ(References(target.Get()), 1u);
 }
 
+TEST_F(DoDragDropTest, SourceWindowDestroyedMidDragKeepsTheDragGoing) {
+    com::ComPtr<RecordingTarget> target = MakeTarget();
+    ASSERT_EQ(RegisterDragDrop(m_to, target.Get()), S_OK);
+    HWND from = m_from;
+    target->during = [from](Kind kind) {
+        if (kind == Kind::kEnter)
+            DestroyWindow(from);
+    };
+    Press({50, 50});
+    Move({320, 20});
+    Move({330, 30});
+    Release({330, 30});
+    // The drag's own window holds the capture, so the rest of the drag still reaches it.
+    EXPECT_EQ(Drag(), DRAGDROP_S_DROP);
+    EXPECT_FALSE(IsWindow(from));
+    EXPECT_EQ(m_effect, DROPEFFECT_COPY);
+    EXPECT_EQ(target->Kinds(), (Kinds{Kind::kEnter, Kind::kOver, Kind::kDrop}));
+    RevokeDragDrop(m_to);
+}
+
 TEST_F(DoDragDropTest, DragStartedFromTheButtonPressRunsOnTheQueuedInput) {
     com::ComPtr<RecordingTarget> target = MakeTarget();
     ASSERT_EQ(RegisterDragDrop(m_to, target.Get()), S_OK);
