@@ -11,6 +11,7 @@ packages=(
   python3-ezdxf
   libgtk-3-dev xvfb xdotool
   libcurl4-gnutls-dev
+  liblnk-utils
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "class_objects.h"
 #include "com/com_ptr.h"
 #include "error_slot.h"
 #include "fs/environment.h"
@@ -217,6 +218,9 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO* server_inf
     if (!(context & CLSCTX_INPROC_SERVER))
         return REGDB_E_CLASSNOTREG;
     try {
+        if (HRESULT hr = com::internal::GetRegisteredClassObject(clsid, iid, object);
+            hr != REGDB_E_CLASSNOTREG)
+            return hr;
         std::u16string path;
         if (HRESULT hr = FindServerPath(clsid, &path); FAILED(hr))
             return hr;

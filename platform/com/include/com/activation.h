@@ -54,6 +54,23 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 // export stays loaded).
 void CoFreeUnusedLibraries();
 
+// Class objects registered by the process itself: CoGetClassObject and CoCreateInstance find
+// them before HKEY_CLASSES_ROOT. The platform's own classes (the shell link, the Internet
+// shortcut) are served this way by the library that holds them, so they need no registry
+// entry. There are no apartments, so a registration is the process's and lasts until it is
+// revoked; registering needs no CoInitialize (libraries register when they load). The table
+// holds a reference to object. Only shared registrations are kept (REGCLS_MULTIPLEUSE or
+// REGCLS_MULTI_SEPARATE, which mean the same here); REGCLS_SINGLEUSE and unknown flags answer
+// E_INVALIDARG, as does a context without CLSCTX_INPROC_SERVER. When a class is registered
+// more than once, the oldest registration still there serves it.
+inline constexpr DWORD REGCLS_SINGLEUSE = 0;
+inline constexpr DWORD REGCLS_MULTIPLEUSE = 1;
+inline constexpr DWORD REGCLS_MULTI_SEPARATE = 2;
+HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* object, DWORD context, DWORD flags,
+                              LPDWORD cookie);
+// Removes the registration and releases its object; E_INVALIDARG for an unknown cookie.
+HRESULT CoRevokeClassObject(DWORD cookie);
+
 namespace com {
 
 // How server modules are loaded: the path (expanded) in, a module handle out, or null with
