@@ -204,6 +204,21 @@ TEST_F(UiTabDialogTest, TheDefaultButtonMovesAndEnterInAPagePressesIt) {
     EXPECT_TRUE(m_dialog.IsWindowVisible());  // the page did not end anything
 }
 
+TEST_F(UiTabDialogTest, F1InAPageAsksTheMainDialogForTheControlsTopic) {
+    m_dialog.SetContextHelpPrefix(u"VCTT");
+    m_dialog.SetDialogHelpTag(u"SearchDialog");
+    ASSERT_TRUE(m_dialog.SetChildFocus());
+    win::input::KeyPress(VK_F1);
+    PumpWithPreTranslate();
+    // A page with a prefix of its own answers for its controls itself.
+    m_name.SetContextHelpPrefix(u"PAGE");
+    win::input::KeyPress(VK_F1);
+    PumpWithPreTranslate();
+    m_dialog.SendMessage(WM_COMMAND, IDHELP);
+    EXPECT_EQ(m_help_topics,
+              (std::vector<std::u16string>{u"VCTT1110", u"PAGE1110", u"SearchDialog"}));
+}
+
 TEST_F(UiTabDialogTest, Snapshot) {
     m_name.SetDlgItemText(kPatternEdit, u"chair*");
     ASSERT_TRUE(win::SnapshotWindow(m_dialog.m_hWnd, SnapshotPath("tab_dialog.png")));
