@@ -10,6 +10,14 @@
 #include "registry/scoped_key.h"
 #include "registry/transaction.h"
 
+bool VrCtPaletteState::IsTitleBarRight() const {
+    return base::EqualsNoCase(m_titleBarLocation, u"right");
+}
+
+bool VrCtPaletteState::IsAutoRollUpOn() const {
+    return base::EqualsNoCase(m_autoRollUp, u"on");
+}
+
 namespace content {
 namespace {
 

@@ -34,6 +34,10 @@ struct VrCtPaletteState {
     LONG m_previewHeight = -1;
     LONG m_descriptionHeight = -1;
     LONG m_paletteViewMode = 0;
+
+    // The two sides and modes as the palette set applies them.
+    bool IsTitleBarRight() const;
+    bool IsAutoRollUpOn() const;
 };
 
 namespace content {

@@ -169,6 +169,25 @@ TEST_F(PaletteStateTest, ReadRulesForOddValues) {
     }
 }
 
+TEST(PaletteStateSides, OnlyRightAndOnInAnyCaseCount) {
+    struct Case {
+        const char16_t* text;
+        bool right;
+        bool on;
+    };
+    const Case cases[] = {{u"right", true, false}, {u"RIGHT", true, false},
+                          {u"On", false, true},    {u"left", false, false},
+                          {u"", false, false},     {u"right ", false, false},
+                          {u"onn", false, false}};
+    for (const Case& c : cases) {
+        VrCtPaletteState state;
+        state.m_titleBarLocation = c.text;
+        state.m_autoRollUp = c.text;
+        EXPECT_EQ(state.IsTitleBarRight(), c.right) << U8(c.text);
+        EXPECT_EQ(state.IsAutoRollUpOn(), c.on) << U8(c.text);
+    }
+}
+
 TEST_F(PaletteStateTest, ASearchPositionOfWidthZeroIsIgnoredAndNotWrittenBack) {
     Import(R"(
 [HKEY_CURRENT_USER\$U\NordwickApps\VrelCT\History\Finder\Last State]
