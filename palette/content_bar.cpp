@@ -1,0 +1,193 @@
+#include "palette/content_bar.h"
+
+#include "framework/cstring.h"
+#include "framework/frame_wnd.h"
+#include "framework/module_state.h"
+#include "palette/content_frame.h"
+#include "palette/module_pointers.h"
+#include "palette/registered_messages.h"
+#include "vrelion/ed_functions.h"
+#include "vrelion/ui/tool_registry.h"
+#include "win/cursor.h"
+#include "win/icon.h"
+#include "win/load_image.h"
+#include "win/sys_metrics.h"
+
+namespace {
+
+constexpr UINT kNameStringId = 6131;
+constexpr WORD kIconId = 210;
+constexpr int kLargeIconSize = 32;
+constexpr int kSmallIconSize = 16;
+
+}  // namespace
+
+CONTORA_IMPLEMENT_DYNAMIC(CVrCtContentBar, CNwUiPaletteSet)
+
+CONTORA_BEGIN_MESSAGE_MAP(CVrCtContentBar, CNwUiPaletteSet)
+CONTORA_ON_WM_CREATE()
+CONTORA_ON_WM_SHOWWINDOW()
+CONTORA_ON_WM_WINDOWPOSCHANGED()
+CONTORA_ON_WM_CLOSE()
+CONTORA_ON_WM_DESTROY()
+CONTORA_END_MESSAGE_MAP()
+
+CVrCtContentBar::CVrCtContentBar() = default;
+
+CVrCtContentBar::~CVrCtContentBar() {
+    // Destroyed here, while the object is still a CVrCtContentBar, so that its own destruction
+    // handler runs (the base destructors would destroy the window as a plain CWnd).
+    if (GetSafeHwnd())
+        DestroyWindow();
+    // A set whose window was never made (or whose creation failed) still owns its frame.
+    if (m_frame) {
+        if (contora::Pointers().content_frame == m_frame)
+            contora::Pointers().content_frame = nullptr;
+        delete m_frame;
+        m_frame = nullptr;
+    }
+    if (m_largeIcon)
+        DestroyIcon(m_largeIcon);
+    if (m_smallIcon)
+        DestroyIcon(m_smallIcon);
+}
+
+CRect CVrCtContentBar::DefaultRect(int screen_width, int screen_height) {
+    const int width_part = static_cast<int>(0.6 * screen_width);
+    const int left = screen_width / 2 - width_part / 2;
+    const int right = static_cast<int>(screen_width / 2 + 0.6 * screen_width - width_part / 2);
+    const int top = screen_height / 2 - screen_height / 4;
+    const int bottom = 2 * (screen_height / 2) - screen_height / 4;
+    return CRect(left, top, right, bottom);
+}
+
+BOOL CVrCtContentBar::CreatePaletteSet(CWnd* main_frame) {
+    if (!main_frame)
+        return FALSE;
+    NwUiRegisterTool(u"vrctframe.vrx", u"vctenter", kToolId);
+
+    CString name;
+    name.LoadString(kNameStringId);
+    SetName(name);
+    const CRect rect = DefaultRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    if (!Create(name, kWindowStyle, rect, main_frame, kPaletteSetFlags))
+        return FALSE;
+
+    SetToolID(kToolId);
+    EnableDocking(kDockingSides);
+
+    // The placement and the frame's layout belong to the host: its resources are current.
+    CTemporaryResourceOverride host_resources(vredGetVrelResourceInstance());
+    RestoreControlBar(-1, rect);
+    if (CFrameWnd* frame = GetMainFrame())
+        frame->RecalcLayout();
+    SetWindowPos(nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    return TRUE;
+}
+
+BOOL CVrCtContentBar::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CNwUiPaletteSet::PreCreateWindow(cs))
+        return FALSE;
+    // A class of its own: double clicks reach the set, and the pointer is the arrow.
+    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorW(nullptr, IDC_ARROW));
+    return TRUE;
+}
+
+int CVrCtContentBar::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CNwUiPaletteSet::OnCreate(lpcs) == -1)
+        return -1;
+
+    if (!m_frame) {
+        m_frame = new CVrCtContentFrame;
+        contora::Pointers().content_frame = m_frame;
+        if (!m_frame->Create(WS_CHILD | WS_VISIBLE, u"Contora", this) || AddPalette(m_frame) < 0) {
+            contora::Pointers().content_frame = nullptr;
+            delete m_frame;
+            m_frame = nullptr;
+            return -1;
+        }
+    }
+    m_frame->PostMessage(contora::Messages().enable_view_sizing, 0, 0);
+
+    SetTheme(u"Contora");
+    SetPaletteIcons();
+    return 0;
+}
+
+void CVrCtContentBar::SetPaletteIcons() {
+    const HINSTANCE resources = contora::Pointers().resources;
+    m_largeIcon = static_cast<HICON>(LoadImageW(resources, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                kLargeIconSize, kLargeIconSize, 0));
+    m_smallIcon = static_cast<HICON>(LoadImageW(resources, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                kSmallIconSize, kSmallIconSize, 0));
+    if (m_largeIcon)
+        SetIcon(m_largeIcon, TRUE);
+    if (m_smallIcon)
+        SetIcon(m_smallIcon, FALSE);
+}
+
+BOOL CVrCtContentBar::PreTranslateMessage(MSG* msg) {
+    // Keys go to the palette's own controls as they are; the set's pre-processing would hand
+    // them to the active palette first.
+    if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR)
+        return CNwUiDockControlBar::PreTranslateMessage(msg);
+    return CNwUiPaletteSet::PreTranslateMessage(msg);
+}
+
+void CVrCtContentBar::OnClientAreaResized(const CRect& rect) {
+    if (!m_frame || !m_frame->GetSafeHwnd())
+        return;
+    CRect inner = rect;
+    inner.DeflateRect(kFrameInset, kFrameInset);
+    m_frame->SetWindowPos(nullptr, inner.left, inner.top, inner.Width(), inner.Height(),
+                          SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CVrCtContentBar::OnClosing() {
+    // The search window (not made yet by this module) would be hidden here as well.
+    VCTSetState(0);
+}
+
+void CVrCtContentBar::GetFloatingMinSize(CSize& size) {
+    size = CSize(kMinFloatingWidth, kMinFloatingHeight);
+}
+
+GUID CVrCtContentBar::GetToolID() const {
+    return kToolId;
+}
+
+void CVrCtContentBar::OnShowWindow(BOOL show, UINT status) {
+    CNwUiPaletteSet::OnShowWindow(show, status);
+    VCTSetState(show ? 1 : 0);
+}
+
+void CVrCtContentBar::OnWindowPosChanged(WINDOWPOS* pos) {
+    CNwUiPaletteSet::OnWindowPosChanged(pos);
+    if (pos->flags & SWP_SHOWWINDOW)
+        VCTSetState(1);
+    else if (pos->flags & SWP_HIDEWINDOW)
+        VCTSetState(0);
+}
+
+void CVrCtContentBar::OnClose() {
+    // Closing only hides the set; the show command brings the same set back.
+    if (CFrameWnd* frame = GetMainFrame())
+        frame->ShowControlBar(this, FALSE, FALSE);
+    else
+        ShowWindow(SW_HIDE);
+    VCTSetState(0);
+}
+
+void CVrCtContentBar::OnDestroy() {
+    for (int index = GetPaletteCount() - 1; index >= 0; --index)
+        RemovePalette(index);
+    if (m_frame) {
+        if (contora::Pointers().content_frame == m_frame)
+            contora::Pointers().content_frame = nullptr;
+        delete m_frame;
+        m_frame = nullptr;
+    }
+    VCTSetState(0);
+    CNwUiPaletteSet::OnDestroy();
+}
