@@ -32,6 +32,7 @@ CONTORA_ON_WM_CREATE()
 CONTORA_ON_WM_DESTROY()
 CONTORA_ON_WM_SETCURSOR()
 CONTORA_ON_WM_LBUTTONDOWN()
+CONTORA_ON_WM_LBUTTONDBLCLK()
 CONTORA_ON_WM_MOUSEMOVE()
 CONTORA_ON_WM_LBUTTONUP()
 CONTORA_ON_WM_CAPTURECHANGED()
@@ -86,6 +87,9 @@ void CNwUiDockControlBar::OnDestroy() {
 
 BOOL CNwUiDockControlBar::DestroyWindow() {
     if (CNwUiMiniDockFrame* frame = m_floatFrame) {
+        if (!IsSizingCollapsed()) {
+            frame->GetWindowRect(&m_floatingRect);
+        }
         m_floatFrame = nullptr;
         frame->m_bar = nullptr;
         return frame->DestroyWindow();
@@ -222,7 +226,7 @@ BOOL CNwUiDockControlBar::RestoreControlBar(int dock_bar_id, const RECT& rect) {
     switch (dock_bar_id) {
         case static_cast<int>(AFX_IDW_DOCKBAR_LEFT):
         case static_cast<int>(AFX_IDW_DOCKBAR_RIGHT):
-            m_dockedWidth = place.Width();
+            SetDockedWidth(place.Width());
             return DockControlBar(dock_bar_id == static_cast<int>(AFX_IDW_DOCKBAR_LEFT)
                                       ? CBRS_ALIGN_LEFT
                                       : CBRS_ALIGN_RIGHT);
@@ -269,10 +273,21 @@ void CNwUiDockControlBar::OnLButtonDown(UINT flags, CPoint point) {
         m_trackStart = MessagePoint();
         m_trackStartWidth = m_dockedWidth;
         m_trackMoved = false;
+        // The focus too, so that Escape reaches the bar.
+        m_focusBeforeTrack = ::GetFocus();
         SetCapture();
+        SetFocus();
         return;
     }
     CControlBar::OnLButtonDown(flags, point);
+}
+
+void CNwUiDockControlBar::OnLButtonDblClk(UINT flags, CPoint point) {
+    if (SplitterRect().PtInRect(point)) {
+        OnLButtonDown(flags, point);
+        return;
+    }
+    CControlBar::OnLButtonDblClk(flags, point);
 }
 
 void CNwUiDockControlBar::BeginTitleDrag(CPoint screen_press) {
@@ -284,7 +299,9 @@ void CNwUiDockControlBar::BeginTitleDrag(CPoint screen_press) {
     } else {
         GetWindowRect(&m_trackStartRect);
     }
+    m_focusBeforeTrack = ::GetFocus();
     SetCapture();
+    SetFocus();
 }
 
 void CNwUiDockControlBar::OnMouseMove(UINT flags, CPoint point) {
@@ -339,6 +356,10 @@ void CNwUiDockControlBar::EndTrack(bool apply, CPoint screen) {
     if (GetCapture() == this) {
         ReleaseCapture();
     }
+    if (::GetFocus() == m_hWnd && m_focusBeforeTrack && ::IsWindow(m_focusBeforeTrack)) {
+        ::SetFocus(m_focusBeforeTrack);
+    }
+    m_focusBeforeTrack = nullptr;
     if (!apply) {
         // Cancelled: back to where the press found the bar.
         if (track == Track::kSplitter) {

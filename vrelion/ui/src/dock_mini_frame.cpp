@@ -35,6 +35,7 @@ CONTORA_IMPLEMENT_DYNAMIC(CNwUiMiniDockFrame, CFrameWnd)
 CONTORA_BEGIN_MESSAGE_MAP(CNwUiMiniDockFrame, CFrameWnd)
 CONTORA_ON_WM_GETMINMAXINFO()
 CONTORA_ON_WM_NCLBUTTONDOWN()
+CONTORA_ON_WM_NCLBUTTONDBLCLK()
 CONTORA_ON_WM_MOUSEMOVE()
 CONTORA_ON_WM_LBUTTONUP()
 CONTORA_ON_WM_CAPTURECHANGED()
@@ -109,6 +110,14 @@ void CNwUiMiniDockFrame::OnNcLButtonDown(UINT hit_test, CPoint point) {
     m_sizingStart = MessagePoint();
     GetWindowRect(&m_sizingStartRect);
     SetCapture();
+}
+
+void CNwUiMiniDockFrame::OnNcLButtonDblClk(UINT hit_test, CPoint point) {
+    if (IsSizingEdge(hit_test)) {
+        OnNcLButtonDown(hit_test, point);
+        return;
+    }
+    CFrameWnd::OnNcLButtonDblClk(hit_test, point);
 }
 
 void CNwUiMiniDockFrame::OnMouseMove(UINT flags, CPoint point) {

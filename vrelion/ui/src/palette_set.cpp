@@ -39,6 +39,7 @@ CONTORA_ON_WM_PAINT()
 CONTORA_ON_WM_ERASEBKGND()
 CONTORA_ON_WM_LBUTTONDOWN()
 CONTORA_ON_WM_LBUTTONUP()
+CONTORA_ON_WM_LBUTTONDBLCLK()
 CONTORA_ON_WM_MOUSEMOVE()
 CONTORA_ON_WM_RBUTTONUP()
 CONTORA_ON_WM_CONTEXTMENU()
@@ -46,6 +47,7 @@ CONTORA_ON_WM_TIMER()
 CONTORA_ON_WM_SHOWWINDOW()
 CONTORA_ON_WM_WINDOWPOSCHANGING()
 CONTORA_ON_WM_WINDOWPOSCHANGED()
+CONTORA_ON_MESSAGE(CNwUiPaletteSet::kRenameDoneMessage, OnRenameDone)
 CONTORA_END_MESSAGE_MAP()
 
 CNwUiPaletteSet::CNwUiPaletteSet() = default;
@@ -86,7 +88,11 @@ int CNwUiPaletteSet::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CNwUiPaletteSet::OnDestroy() {
+    Save(CurrentPlacement());
     KillTimer(kRollupTimerId);
+    if (m_renameEdit && m_renameEdit->GetSafeHwnd()) {
+        m_renameEdit->DestroyWindow();
+    }
     CNwUiDockControlBar::OnDestroy();
 }
 
@@ -408,7 +414,7 @@ NwUiPaletteSetPlacement CNwUiPaletteSet::CurrentPlacement() const {
     placement.docked = GetDockedSide() != 0;
     placement.dock_side = placement.docked ? GetDockedSide() : CBRS_ALIGN_LEFT;
     placement.docked_width = GetDockedWidth();
-    placement.floating_rect = IsFloating() ? GetFullRect() : GetFloatingRect();
+    placement.floating_rect = GetFloatingFrame() ? GetFullRect() : GetFloatingRect();
     placement.auto_rollup = m_autoRollup;
     placement.title_bar = m_titleBar;
     return placement;
@@ -581,6 +587,10 @@ void CNwUiPaletteSet::OnLButtonDown(UINT flags, CPoint point) {
     CNwUiDockControlBar::OnLButtonDown(flags, point);
 }
 
+void CNwUiPaletteSet::OnLButtonDblClk(UINT flags, CPoint point) {
+    OnLButtonDown(flags, point);
+}
+
 void CNwUiPaletteSet::OnMouseMove(UINT flags, CPoint point) {
     if (m_rolledUp && m_autoRollup) {
         Rollup(FALSE);
@@ -725,6 +735,9 @@ BOOL CNwUiPaletteSet::OnCommand(WPARAM wp, LPARAM lp) {
         case ID_NWUI_PS_CLOSE:
             Close();
             return TRUE;
+        case ID_NWUI_PS_RENAME:
+            BeginRename();
+            return TRUE;
         default:
             break;
     }
@@ -773,7 +786,11 @@ BOOL CNwUiPaletteSet::CanFrameworkTakeFocus() {
 }
 
 BOOL CNwUiPaletteSet::PreTranslateMessage(MSG* msg) {
-    if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN) {
+    // A second press in time is a double click, which must give the focus as well.
+    bool press = msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK ||
+                 msg->message == WM_RBUTTONDOWN || msg->message == WM_RBUTTONDBLCLK ||
+                 msg->message == WM_MBUTTONDOWN;
+    if (press) {
         CNwUiPalette* palette = GetActivePalette();
         if (palette && palette->GetSafeHwnd() &&
             (msg->hwnd == palette->m_hWnd || ::IsChild(palette->m_hWnd, msg->hwnd)) &&

@@ -54,6 +54,12 @@ public:
         placement = *m_stored;
         return TRUE;
     }
+    BOOL Save(const NwUiPaletteSetPlacement& placement) override {
+        m_saved.push_back(placement);
+        return TRUE;
+    }
+    int GetTopReservedHeight() override { return m_topReserved; }
+    int GetBottomReservedHeight() override { return m_bottomReserved; }
     void AddContextMenuItems(CMenu* menu) override {
         menu->AppendMenu(MF_STRING, kExtraCommand, u"Extra item");
     }
@@ -83,12 +89,19 @@ public:
     int m_closing = 0;
     CSize m_floatingMin{100, 250};
     std::unique_ptr<NwUiPaletteSetPlacement> m_stored;
+    std::vector<NwUiPaletteSetPlacement> m_saved;
+    int m_topReserved = 0;
+    int m_bottomReserved = 0;
 };
 
 class TestPalette : public CNwUiPalette {
 public:
     void GetMinimumSize(CSize& size) override { size = m_min; }
+    BOOL CanFrameworkTakeFocus() override {
+        return m_takesFocus && CNwUiPalette::CanFrameworkTakeFocus();
+    }
     CSize m_min{0, 0};
+    bool m_takesFocus = true;
 };
 
 class PaletteSetTest : public ::testing::Test {

@@ -108,6 +108,7 @@ protected:
     void OnDestroy();
     BOOL OnSetCursor(CWnd* wnd, UINT hit_test, UINT message);
     void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnCaptureChanged(CWnd* wnd);
@@ -134,6 +135,7 @@ private:
     CRect m_trackStartRect;  // the bar's (or mini frame's) window rectangle at the press
     int m_trackStartWidth = 0;
     bool m_trackMoved = false;
+    HWND m_focusBeforeTrack = nullptr;  // given back when tracking ends
 };
 
 // The floating frame of a dock control bar. It lays the bar over its whole client area,
@@ -153,6 +155,7 @@ public:
 protected:
     void OnGetMinMaxInfo(MINMAXINFO* info);
     void OnNcLButtonDown(UINT hit_test, CPoint point);
+    void OnNcLButtonDblClk(UINT hit_test, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnCaptureChanged(CWnd* wnd);

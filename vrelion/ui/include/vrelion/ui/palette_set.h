@@ -72,6 +72,10 @@ public:
     static constexpr UINT_PTR kRollupTimerId = 0x4E57;
     static constexpr UINT kRollupPollMs = 100;
     static constexpr UINT kRollupDelayMs = 500;
+    // Posted to the set when the rename edit has finished, to delete it outside its own
+    // handlers.
+    static constexpr UINT kRenameDoneMessage = WM_USER + 0x4E0;
+    static constexpr UINT kRenameEditId = 0xE7F0;
 
     CNwUiPaletteSet();
     ~CNwUiPaletteSet() override;
@@ -135,9 +139,15 @@ public:
     // Called when the close button (or the menu's Close) is used, before the set hides.
     virtual void OnClosing();
 
-    // Key messages go to the active palette; a press on a palette gives the focus to it
-    // when CanFrameworkTakeFocus allows.
+    // A press inside the active palette gives it the focus when CanFrameworkTakeFocus
+    // allows; everything else goes on as usual.
     BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Renaming in place (the menu's Rename): a one-line edit over the top of the palette area
+    // with the name selected. Enter applies it through EditName (a name it refuses keeps the
+    // edit open), Escape or the focus going elsewhere cancels.
+    BOOL BeginRename();
+    CWnd* GetRenameEdit() const;
 
     // Rectangles in client coordinates, for drawing and for tests.
     CRect TitleBarRect() const;
@@ -154,7 +164,8 @@ public:
     // Overridables.
     // The stored placement for RestoreControlBar(-1, ...); FALSE when nothing is stored.
     virtual BOOL Load(NwUiPaletteSetPlacement& placement);
-    // The current placement, for the derived class to store; the base stores nothing.
+    // The current placement, for the derived class to store, called when the set's window is
+    // destroyed; the base stores nothing.
     virtual BOOL Save(const NwUiPaletteSetPlacement& placement);
     // The placement the set has now.
     NwUiPaletteSetPlacement CurrentPlacement() const;
@@ -195,6 +206,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
+    // A quick second press on a button or the title bar acts as a press.
+    void OnLButtonDblClk(UINT flags, CPoint point);
     void OnMouseMove(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     void OnTimer(UINT_PTR id);
@@ -207,7 +220,10 @@ protected:
     CONTORA_DECLARE_MESSAGE_MAP()
 
 private:
+    friend class CNwUiRenameEdit;
     enum class Button { kNone, kClose, kRollup, kMenu };
+    void EndRename(bool apply);
+    LRESULT OnRenameDone(WPARAM wp, LPARAM lp);
     Button ButtonAt(CPoint client) const;
     void Relayout();
     void PressButton(Button button);
@@ -231,4 +247,5 @@ private:
     Button m_pressed = Button::kNone;
     int m_tabDrag = -1;
     std::vector<std::pair<std::u16string, BOOL>> m_transparency;
+    std::unique_ptr<CWnd> m_renameEdit;
 };
