@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The main job: builds Contora and shows what it can do so far.
-# Until the host runs the palette, that is: the drive map and the sample drawings as the
-# platform's file system lists them, and PNG files in out/: the sample blocks rendered by the
-# drawing library, the framework's sample window, the window system's painting and the
-# gallery of every control.
+# The main job: builds Contora and shows what it can do so far: the drive map and the sample
+# drawings as the platform's file system lists them, and PNG files in out/: the sample blocks
+# rendered by the drawing library, the framework's sample window, the window system's
+# painting and the gallery of every control. Then it starts the host, vrelion, with the
+# sample drawings open: its main window on the display when $DISPLAY is set; otherwise
+# headless, running vrelion/app/demo/demo.vrs, which types commands and writes snapshots of
+# the main window into out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,4 +34,19 @@ if [ -x "$bin/tools/gallery/gallery" ]; then
   echo "== Gallery"
   "$bin/tools/gallery/gallery" out/gallery
   ls out/gallery
+fi
+
+echo "== vrelion with the sample drawings"
+vrelion="$bin/bin/vrelion"
+drawings=()
+for drawing in "$bin"/Sample/Contora/*.dxf; do
+  [ "$(basename "$drawing")" = Architecture.dxf ] || drawings+=("$drawing")
+done
+drawings+=("$bin/Sample/Contora/Architecture.dxf")  # opened last: the current drawing
+if [ -n "${DISPLAY:-}" ]; then
+  "$vrelion" "${drawings[@]}"
+else
+  rm -f out/vrelion-user.db
+  "$vrelion" --headless --script vrelion/app/demo/demo.vrs --snapshot-dir out \
+    --user-hive out/vrelion-user.db "${drawings[@]}"
 fi

@@ -136,6 +136,17 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
         SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
         return TRUE;
     }
+    // The wheel goes to the focus (usually the command line); over the drawing it zooms the
+    // drawing, as CAD users expect.
+    if (msg->message == WM_MOUSEWHEEL && m_view && msg->hwnd != m_view->GetSafeHwnd()) {
+        const POINT screen{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+        CRect view;
+        m_view->GetWindowRect(view);
+        if (view.PtInRect(screen)) {
+            m_view->SendMessage(WM_MOUSEWHEEL, msg->wParam, msg->lParam);
+            return TRUE;
+        }
+    }
     return CFrameWnd::PreTranslateMessage(msg);
 }
 

@@ -39,7 +39,8 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
     // Alt+F4 closes the frame from any of its windows (the window system's default handles
-    // it only in the top-level window itself).
+    // it only in the top-level window itself); the wheel over the drawing view zooms it
+    // wherever the focus is.
     BOOL PreTranslateMessage(MSG* msg) override;
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnClose();

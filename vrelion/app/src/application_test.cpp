@@ -1,0 +1,238 @@
+// The application's windows in a headless host of the test's own: the frame's layout with
+// docked bars (the palette sets' path), the drawing view's painting, zoom and pan, and the
+// repaint when the current drawing changes.
+#include "application.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "app_ids.h"
+#include "command_line_bar.h"
+#include "drawing/renderer.h"
+#include "drawing_view.h"
+#include "framework/app.h"
+#include "framework/control_bar.h"
+#include "fs/paths.h"
+#include "main_frame.h"
+#include "registry/hives.h"
+#include "vrelion/ed_functions.h"
+#include "win/bitmap.h"
+#include "win/draw.h"
+#include "win/input.h"
+#include "win/paint.h"
+#include "win/testing.h"
+#include "win/window_pos.h"
+
+namespace vrelion::app {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A bar of a fixed thickness, docked on the side its style names.
+class CFixedBar : public CControlBar {
+public:
+    explicit CFixedBar(int thickness) : m_thickness(thickness) {}
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override {
+        return bHorz ? CSize(kControlBarStretchLength, m_thickness)
+                     : CSize(m_thickness, kControlBarStretchLength);
+    }
+
+private:
+    int m_thickness;
+};
+
+struct Box {
+    int count = 0;
+    long sum_x = 0, sum_y = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    double CentreX() const { return count ? static_cast<double>(sum_x) / count : 0; }
+    double CentreY() const { return count ? static_cast<double>(sum_y) / count : 0; }
+};
+
+class AppApplication : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* base = std::getenv("CONTORA_TEST_TMP");
+        stdfs::path parent = base && *base ? base : "/tmp";
+        stdfs::create_directories(parent);
+        std::string pattern = (parent / "vrelion-app-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        m_folder = pattern;
+        stdfs::copy_file(stdfs::path(VRELION_PROGRAM_DIR) / "vrelion-machine.db",
+                         m_folder / "machine.db");
+        registry::ConfigureHives((m_folder / "machine.db").string(),
+                                 (m_folder / "user.db").string());
+        m_app = std::make_unique<Application>(Application::Mode::kHeadless);
+        m_app->SetEchoOutput(false);
+        ASSERT_TRUE(m_app->Start(Windows(VRELION_PROGRAM_DIR)));
+        m_app->PumpUntilIdle();
+    }
+    void TearDown() override {
+        m_app.reset();
+        win::ResetWindowSystemForTesting();
+        registry::ConfigureHives((m_folder / "machine.db").string(),
+                                 (m_folder / "user.db").string());
+        std::error_code ignored;
+        stdfs::remove_all(m_folder, ignored);
+    }
+
+    static std::u16string Windows(const stdfs::path& path) {
+        return fs::HostPathToWindows(stdfs::absolute(path).string()).value_or(u"");
+    }
+    void Open(const char* sample) {
+        const std::u16string path =
+            Windows(stdfs::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" / sample);
+        ASSERT_NE(vrDocManagerPtr()->openDocument(path.c_str()), nullptr);
+        m_app->PumpUntilIdle();
+    }
+    HWND View() { return m_app->Frame()->DrawingView()->GetSafeHwnd(); }
+    int ViewWidth() {
+        RECT rect{};
+        GetClientRect(View(), &rect);
+        return rect.right - rect.left;
+    }
+    // The view's pixels that are not the background.
+    Box DrawnPixels() {
+        UpdateWindow(View());
+        RECT client{};
+        GetClientRect(View(), &client);
+        const uint32_t rgb = drawing::BackgroundColor(drawing::Background::Dark);
+        // One copy of the view's pixels into a DIB section, read directly.
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = client.right;
+        info.bmiHeader.biHeight = -client.bottom;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HDC dc = GetDC(View());
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC copy = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(copy, bitmap);
+        BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        ReleaseDC(View(), dc);
+        const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+        Box box;
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                if ((pixels[y * client.right + x] & 0xFFFFFF) != rgb) {
+                    ++box.count;
+                    box.sum_x += x;
+                    box.sum_y += y;
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y);
+                    box.bottom = std::max(box.bottom, y);
+                }
+            }
+        }
+        SelectObject(copy, old);
+        DeleteDC(copy);
+        DeleteObject(bitmap);
+        return box;
+    }
+
+    stdfs::path m_folder;
+    CWinApp m_framework_app{u"Vrelion tests"};
+    std::unique_ptr<Application> m_app;
+};
+
+TEST_F(AppApplication, BarsDockedLeftAndRightTakeTheirWidthOffTheDrawingView) {
+    const int full = ViewWidth();
+    ASSERT_GT(full, 600);
+    CFixedBar left(200), right(150);
+    ASSERT_TRUE(left.Create(m_app->Frame(), CBRS_ALIGN_LEFT, AFX_IDW_CONTROLBAR_FIRST + 40));
+    ASSERT_TRUE(right.Create(m_app->Frame(), CBRS_ALIGN_RIGHT, AFX_IDW_CONTROLBAR_FIRST + 41));
+
+    // Through the host's call, which goes to the frame's ControlBarHost.
+    vredShowControlBar(left.GetSafeHwnd(), TRUE, FALSE);
+    EXPECT_EQ(ViewWidth(), full - 200);
+    vredShowControlBar(right.GetSafeHwnd(), TRUE, FALSE);
+    EXPECT_EQ(ViewWidth(), full - 350);
+    RECT bar{}, view{};
+    GetWindowRect(left.GetSafeHwnd(), &bar);
+    GetWindowRect(View(), &view);
+    EXPECT_LE(bar.right, view.left);
+
+    // A delayed hide waits for the next layout, which the idle pass runs.
+    vredShowControlBar(left.GetSafeHwnd(), FALSE, TRUE);
+    EXPECT_EQ(ViewWidth(), full - 350);
+    m_app->PumpUntilIdle();
+    EXPECT_EQ(ViewWidth(), full - 150);
+    left.DestroyWindow();
+    right.DestroyWindow();
+}
+
+TEST_F(AppApplication, TheViewDrawsTheCurrentDrawingAndFollowsItsChanges) {
+    const Box empty = DrawnPixels();  // "No drawing" only
+    Open("Architecture.dxf");
+    const Box drawn = DrawnPixels();
+    EXPECT_GT(drawn.count, empty.count * 3);
+
+    // A change to the database repaints the view: without entities only the background.
+    VrDbDatabase* database = vrDocManagerPtr()->curDocument()->database();
+    database->modify(u"erase all", [](drawing::Drawing& d) {
+        for (drawing::Block& block : d.blocks) {
+            block.entities.clear();
+        }
+    });
+    m_app->PumpUntilIdle();
+    EXPECT_EQ(DrawnPixels().count, 0);
+
+    // Closing the last drawing shows "No drawing" again.
+    m_app->Line().Submit(u"CLOSE");
+    m_app->PumpUntilIdle();
+    EXPECT_EQ(DrawnPixels().count, empty.count);
+    EXPECT_EQ(m_app->Frame()->CommandLineBar()->InputLine(), u"Command: ");
+}
+
+TEST_F(AppApplication, WheelZoomsAboutThePointerAndMiddleDragPans) {
+    Open("Furniture.dxf");
+    const Box before = DrawnPixels();
+    ASSERT_GT(before.count, 100);
+
+    const POINT pointer{static_cast<int>(before.CentreX()), static_cast<int>(before.CentreY())};
+    win::input::Wheel(View(), pointer, -WHEEL_DELTA);  // one notch out: 1/1.25
+    m_app->PumpUntilIdle();
+    EXPECT_DOUBLE_EQ(m_app->Frame()->DrawingView()->ZoomFactor(), 0.8);
+    const Box zoomed = DrawnPixels();
+    const double width_ratio =
+        static_cast<double>(zoomed.right - zoomed.left) / (before.right - before.left);
+    EXPECT_NEAR(width_ratio, 0.8, 0.03);
+    // About the pointer: the extremes move towards it by the same factor.
+    EXPECT_NEAR(zoomed.left, pointer.x + (before.left - pointer.x) * 0.8, 2);
+    EXPECT_NEAR(zoomed.bottom, pointer.y + (before.bottom - pointer.y) * 0.8, 2);
+
+    win::input::Drag(View(), POINT{300, 200}, POINT{360, 240}, 4, win::MouseButton::kMiddle);
+    m_app->PumpUntilIdle();
+    const Box panned = DrawnPixels();
+    EXPECT_NEAR(panned.left - zoomed.left, 60, 2);
+    EXPECT_NEAR(panned.top - zoomed.top, 40, 2);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // Another current drawing starts at its extents again.
+    Open("Plumbing.dxf");
+    EXPECT_DOUBLE_EQ(m_app->Frame()->DrawingView()->ZoomFactor(), 1.0);
+}
+
+TEST_F(AppApplication, TheTitleAndTheCommandLineFollowTheHost) {
+    EXPECT_EQ(m_app->Frame()->GetSafeHwnd(), vdsw_vrelMainWnd());
+    m_app->Line().Submit(u"NEW");
+    m_app->PumpUntilIdle();
+    WCHAR title[128];
+    GetWindowTextW(m_app->Frame()->GetSafeHwnd(), title, 128);
+    EXPECT_EQ(std::u16string(title), u"Vrelion - Drawing1.dxf");
+    EXPECT_EQ(m_app->Frame()->CommandLineBar()->VisibleHistory(), u"Command: NEW\n");
+
+    // Keys reach the command line from the view, as the user types anywhere in the frame.
+    m_app->Frame()->DrawingView()->SetFocus();
+    win::input::TypeText(u"QUIT");
+    win::input::KeyPress(VK_RETURN);
+    m_app->PumpUntilIdle();
+    EXPECT_TRUE(m_app->QuitRequested());
+}
+
+}  // namespace
+}  // namespace vrelion::app
