@@ -27,6 +27,9 @@ CONTORA_ON_WM_NCLBUTTONDOWN()
 CONTORA_ON_WM_MOUSEMOVE()
 CONTORA_ON_WM_LBUTTONUP()
 CONTORA_ON_WM_CAPTURECHANGED()
+CONTORA_ON_WM_SYSCOMMAND()
+CONTORA_ON_WM_LBUTTONDOWN()
+CONTORA_ON_WM_RBUTTONDOWN()
 CONTORA_ON_COMMAND(IDHELP, OnHelpCommand)
 CONTORA_END_MESSAGE_MAP()
 
@@ -448,5 +451,69 @@ void CNwUiBaseDialog::OnLButtonUp(UINT flags, CPoint point) {
 
 void CNwUiBaseDialog::OnCaptureChanged(CWnd* wnd) {
     m_sizing.reset();
+    m_context_help = false;
     CDialog::OnCaptureChanged(wnd);
+}
+
+// Context-help mode: the dialog holds the capture until the next click, which asks for the
+// help of the control under the pointer (looking into pages), as F1 in that control would.
+void CNwUiBaseDialog::OnSysCommand(UINT id, LPARAM lp) {
+    if ((id & 0xFFF0) == SC_CONTEXTHELP) {
+        EndSizing();
+        m_context_help = true;
+        SetCapture();
+        return;
+    }
+    CDialog::OnSysCommand(id, lp);
+}
+
+void CNwUiBaseDialog::EndContextHelp() {
+    if (!m_context_help) {
+        return;
+    }
+    m_context_help = false;
+    if (GetCapture() == this) {
+        ReleaseCapture();
+    }
+}
+
+void CNwUiBaseDialog::OnLButtonDown(UINT flags, CPoint point) {
+    if (!m_context_help) {
+        CDialog::OnLButtonDown(flags, point);
+        return;
+    }
+    EndContextHelp();
+    HWND target = m_hWnd;
+    POINT at = point;
+    for (;;) {
+        HWND child = ::ChildWindowFromPointEx(target, at, CWP_SKIPINVISIBLE);
+        if (!child || child == target) {
+            break;
+        }
+        ::MapWindowPoints(target, child, &at, 1);
+        target = child;
+    }
+    HELPINFO info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = target == m_hWnd ? 0 : ::GetDlgCtrlID(target);
+    info.hItemHandle = target;
+    info.MousePos = point;
+    ClientToScreen(&info.MousePos);
+    ::SendMessageW(target, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void CNwUiBaseDialog::OnRButtonDown(UINT flags, CPoint point) {
+    if (m_context_help) {
+        EndContextHelp();
+        return;
+    }
+    CDialog::OnRButtonDown(flags, point);
+}
+
+void CNwUiBaseDialog::OnCancel() {
+    if (m_context_help) {
+        EndContextHelp();
+        return;
+    }
+    CDialog::OnCancel();
 }

@@ -293,6 +293,41 @@ TEST_F(UiDialogTest, HelpTopicsComeFromThePrefixAndTheControlOrTheTag) {
     }
 }
 
+TEST_F(UiDialogTest, ContextHelpModeAsksForTheControlClickedNext) {
+    CLibrariesDialog dialog;
+    dialog.SetContextHelpPrefix(u"VCTT");
+    dialog.SetDialogHelpTag(u"EditVCTSymbolLibrariesDialog");
+    controls::SetModalAnswerer([&](controls::ModalContext& ctx) {
+        if (ctx.kind() != controls::ModalKind::kDialog || ctx.round() != 0) {
+            return false;
+        }
+        HWND window = ctx.window();
+        auto center_of = [window](HWND control) {
+            const RECT r = PlaceOf(control);
+            return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        };
+        auto enter_mode = [window] { SendMessageW(window, WM_SYSCOMMAND, SC_CONTEXTHELP, 0); };
+        // The list, then the label in front of the name edit.
+        ctx.Run(enter_mode);
+        ctx.Run([=] { win::input::Click(window, center_of(GetDlgItem(window, kList))); });
+        ctx.Run(enter_mode);
+        ctx.Run([=] { win::input::Click(window, center_of(GetWindow(window, GW_CHILD))); });
+        // A right click leaves the mode; Escape too, without cancelling the dialog; a click
+        // after either is an ordinary click.
+        ctx.Run(enter_mode);
+        ctx.Run([=] { win::input::RightClick(window, center_of(GetDlgItem(window, kBrowse))); });
+        ctx.Run([=] { win::input::Click(window, center_of(GetDlgItem(window, kList))); });
+        ctx.Run(enter_mode);
+        ctx.PressKey(VK_ESCAPE);
+        ctx.Run([=] { win::input::Click(window, center_of(GetDlgItem(window, kList))); });
+        ctx.ClickButton(IDOK);
+        return true;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(m_help_topics,
+              (std::vector<std::u16string>{u"VCTT1002", u"EditVCTSymbolLibrariesDialog"}));
+}
+
 TEST_F(UiDialogTest, SnapshotsBeforeAndAfterAResize) {
     CLibrariesDialog dialog;
     dialog.SetControlProperty(kBrowse, 100, 0, 0, 0);

@@ -10,13 +10,16 @@
 // - its size remembered per user under its dialog name: written when the window is
 //   destroyed, read back at OnInitDialog and clamped to the work area (docs/host-ui-dialogs.md
 //   names the key and values);
-// - context help: F1 (WM_HELP) or the Help button (IDHELP) show a host help topic made from
-//   the context-help prefix and the control's id, or the dialog's help tag.
+// - context help: F1 (WM_HELP), the Help button (IDHELP) or a click in context-help mode
+//   (SC_CONTEXTHELP, then a click on a control; a right click or Escape leaves the mode) show a
+//   host help topic made from the context-help prefix and the control's id, or the dialog's
+//   help tag.
 //
 // Dialogs whose template has WS_CHILD (tab pages) get the control layout only: no frame, grip,
 // minimum or remembered size.
 //
-// Left out: the caption's "?" button (the window manager draws none), the keyboard sizing of
+// Left out: the caption's "?" button (the window manager draws none, so context-help mode is
+// entered with SC_CONTEXTHELP), the help cursor (there is no IDC_HELP), the keyboard sizing of
 // the system menu, and remembering the position.
 #pragma once
 
@@ -98,6 +101,11 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnCaptureChanged(CWnd* wnd);
     void OnHelpCommand();
+    void OnSysCommand(UINT id, LPARAM lp);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    // Escape leaves context-help mode before it cancels the dialog.
+    void OnCancel() override;
 
     CONTORA_DECLARE_MESSAGE_MAP()
 
@@ -121,6 +129,7 @@ private:
     void RestoreRememberedSize();
     void SaveSize();
     void EndSizing();
+    void EndContextHelp();
 
     UINT m_template_id;
     HINSTANCE m_resources;
@@ -138,6 +147,7 @@ private:
     CSize m_minimum_size;
     CNwUiSizeGrip* m_grip = nullptr;
     std::optional<SizingDrag> m_sizing;
+    bool m_context_help = false;
 };
 
 // The palette's dialogs derive from these; both behave as CNwUiBaseDialog.

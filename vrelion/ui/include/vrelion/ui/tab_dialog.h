@@ -45,8 +45,9 @@ public:
     using CNwUiTabChildDialog::CNwUiTabChildDialog;
 };
 
-// The tab control of a main dialog and its pages. The pages' objects belong to the caller;
-// their windows are made by AddTab and destroyed by DestroyTab (or with the dialog).
+// The tab control of a main dialog and its pages. The pages' objects belong to the caller and
+// must outlive their tabs (or be removed with DestroyTab first); their windows are made by
+// AddTab and destroyed by DestroyTab (or with the dialog).
 class CNwUiTab : public CTabCtrl {
     CONTORA_DECLARE_DYNAMIC(CNwUiTab)
 public:
