@@ -77,6 +77,15 @@ TEST_F(PaletteFloatTest, DraggingTheFramesEdgeResizesItWithinTheBounds) {
     CRect narrow = ScreenRect(frame->GetSafeHwnd());
     EXPECT_EQ(narrow.left, before.left);
     EXPECT_EQ(narrow.Width(), FrameSizeFor(CSize(100, 250)).cx);
+
+    // Outwards it stops at the palette's maximum with the title bar and borders.
+    m_palette->m_max = CSize(300, 32767);
+    frame->GetClientRect(&client);
+    edge.x = client.right + (narrow.Width() - client.Width()) / 2 - 1;
+    ASSERT_TRUE(win::input::Drag(frame->GetSafeHwnd(), edge, POINT{edge.x + 600, edge.y}));
+    Pump();
+    EXPECT_EQ(ScreenRect(frame->GetSafeHwnd()).Width(),
+              FrameSizeFor(CSize(300 + CNwUiPaletteSet::kTitleBarWidth + 2, 0)).cx);
 }
 
 TEST_F(PaletteFloatTest, AutoRollupCollapsesWhenThePointerLeavesAndExpandsWhenItComesBack) {

@@ -97,10 +97,12 @@ public:
 class TestPalette : public CNwUiPalette {
 public:
     void GetMinimumSize(CSize& size) override { size = m_min; }
+    void GetMaximumSize(CSize& size) override { size = m_max; }
     BOOL CanFrameworkTakeFocus() override {
         return m_takesFocus && CNwUiPalette::CanFrameworkTakeFocus();
     }
     CSize m_min{0, 0};
+    CSize m_max{32767, 32767};
     bool m_takesFocus = true;
 };
 
