@@ -32,6 +32,7 @@ std::vector<Page> Pages();
 std::vector<std::string> RenderMenuPage(const std::string& folder);
 std::vector<std::string> RenderMessageBoxPage(const std::string& folder);
 std::vector<std::string> RenderDialogPage(const std::string& folder);
+std::vector<std::string> RenderPaletteSetPage(const std::string& folder);
 
 // A top-level frame window that stands for the host's main window: a caption, a white client
 // area with a line of text. Its class is registered on first use.

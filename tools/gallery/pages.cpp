@@ -13,6 +13,7 @@ std::vector<Page> Pages() {
         {"menus", RenderMenuPage},
         {"message_boxes", RenderMessageBoxPage},
         {"dialogs", RenderDialogPage},
+        {"palette_sets", RenderPaletteSetPage},
     };
 }
 
