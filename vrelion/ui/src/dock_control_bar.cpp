@@ -163,6 +163,7 @@ BOOL CNwUiDockControlBar::DockControlBar(DWORD side) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    OnPlacementChanging();
     CNwUiMiniDockFrame* frame = m_floatFrame;
     if (frame) {
         frame->GetWindowRect(&m_floatingRect);
@@ -191,6 +192,7 @@ BOOL CNwUiDockControlBar::FloatControlBar(const CRect& window_rect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    OnPlacementChanging();
     if (!m_floatFrame) {
         auto* frame = new CNwUiMiniDockFrame;
         if (!frame->CreateFor(this, m_mainFrame, window_rect)) {
@@ -240,6 +242,8 @@ BOOL CNwUiDockControlBar::RestoreControlBar(int dock_bar_id, const RECT& rect) {
 }
 
 void CNwUiDockControlBar::OnDockStateChanged() {}
+
+void CNwUiDockControlBar::OnPlacementChanging() {}
 
 CRect CNwUiDockControlBar::SplitterRect() const {
     CRect client;

@@ -156,6 +156,26 @@ TEST_F(PaletteFloatTest, RollupKeepsTheTitleBarSideInPlaceAndTheButtonTogglesIt)
     EXPECT_FALSE(set.IsRolledUp());
 }
 
+TEST_F(PaletteFloatTest, ARolledUpSetExpandsWhenItIsPlacedAnew) {
+    TestPaletteSet& set = FloatingSet(CRect(300, 100, 600, 500));
+    set.Rollup(TRUE);
+    ASSERT_TRUE(set.IsRolledUp());
+    CRect target(320, 140, 560, 520);
+    ASSERT_TRUE(set.FloatControlBar(target));
+    EXPECT_FALSE(set.IsRolledUp());
+    EXPECT_EQ(set.GetFullRect(), target);
+    EXPECT_EQ(ScreenRect(set.GetFloatingFrame()->GetSafeHwnd()), target);
+    EXPECT_TRUE(m_palette->IsWindowVisible());
+
+    set.Rollup(TRUE);
+    ASSERT_TRUE(set.DockControlBar(CBRS_ALIGN_LEFT));
+    Pump();
+    EXPECT_FALSE(set.IsRolledUp());
+    EXPECT_TRUE(m_palette->IsWindowVisible());
+    EXPECT_EQ(ChildRect(m_palette->GetSafeHwnd()), set.PaletteAreaRect());
+    EXPECT_EQ(set.GetFloatingRect(), target);
+}
+
 TEST_F(PaletteFloatTest, ADockedSetDoesNotRollUp) {
     TestPaletteSet& set = MakeSet();
     ASSERT_TRUE(set.DockControlBar(CBRS_ALIGN_LEFT));

@@ -342,10 +342,13 @@ void CNwUiPaletteSet::OnSize(UINT type, int cx, int cy) {
     Relayout();
 }
 
-void CNwUiPaletteSet::OnDockStateChanged() {
-    if (m_rolledUp && !IsFloating()) {
-        m_rolledUp = FALSE;
+void CNwUiPaletteSet::OnPlacementChanging() {
+    if (m_rolledUp) {
+        Rollup(FALSE);
     }
+}
+
+void CNwUiPaletteSet::OnDockStateChanged() {
     UpdateRollupTimer();
     Relayout();
 }

@@ -94,6 +94,8 @@ protected:
 
     // Called after the bar docked, floated or changed side (the base does nothing).
     virtual void OnDockStateChanged();
+    // Called before the bar is docked or floated somewhere (the base does nothing).
+    virtual void OnPlacementChanging();
     // While TRUE (a rolled-up set) the mini frame may be narrower than the minimum size.
     virtual BOOL IsSizingCollapsed() const { return FALSE; }
     // The rectangle of the splitter edge in client coordinates (empty while floating).

@@ -215,6 +215,8 @@ protected:
     void OnWindowPosChanged(WINDOWPOS* pos);
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
     void OnDockStateChanged() override;
+    // A rolled-up set expands before it is placed anew.
+    void OnPlacementChanging() override;
     BOOL IsSizingCollapsed() const override { return m_rolledUp; }
 
     CONTORA_DECLARE_MESSAGE_MAP()
