@@ -25,7 +25,9 @@ protected:
     }
 };
 
-TEST_F(DialogTest, StringEditsAreSubclassedAndExchangeTheirText) {
+class UiStringEditTest : public DialogTest {};
+
+TEST_F(UiStringEditTest, StringEditsAreSubclassedAndExchangeTheirText) {
     CNameDialog dialog;
     dialog.SetContextHelpPrefix(u"VCTT");
     dialog.m_name = u"Blocks";

@@ -3,7 +3,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,26 +18,29 @@
 #include "win/rect.h"
 #include "win/sys_color.h"
 
-// An open theme: the class it was opened for. Handles are checked against the open list, so a
-// closed or made-up handle fails with E_HANDLE instead of being read.
-struct NwUiTheme {
+namespace {
+
+// An open theme: the class it was opened for, by handle number. Handles are looked up, never
+// dereferenced, so a closed or made-up handle fails with E_HANDLE.
+struct OpenTheme {
     std::u16string class_name;
     HWND window = nullptr;
 };
 
-namespace {
-
 constexpr std::u16string_view kToolbarClass = u"TOOLBAR";
 
-std::vector<std::unique_ptr<NwUiTheme>>& OpenThemes() {
-    static std::vector<std::unique_ptr<NwUiTheme>> themes;
-    return themes;
+struct ThemeTable {
+    std::map<std::uintptr_t, OpenTheme> open;
+    std::uintptr_t next = 1;
+};
+
+ThemeTable& Themes() {
+    static ThemeTable table;
+    return table;
 }
 
 bool IsOpen(HTHEME theme) {
-    const auto& themes = OpenThemes();
-    return theme && std::any_of(themes.begin(), themes.end(),
-                                [theme](const auto& open) { return open.get() == theme; });
+    return Themes().open.count(reinterpret_cast<std::uintptr_t>(theme)) != 0;
 }
 
 bool StylesOn() {
@@ -166,9 +170,10 @@ HTHEME CNwUiVisualStyles::OpenThemeData(HWND hwnd, LPCWSTR class_list) {
             name.remove_suffix(1);
         }
         if (base::EqualsNoCase(name, kToolbarClass)) {
-            OpenThemes().push_back(
-                std::make_unique<NwUiTheme>(NwUiTheme{std::u16string(kToolbarClass), hwnd}));
-            return OpenThemes().back().get();
+            ThemeTable& themes = Themes();
+            const std::uintptr_t handle = themes.next++;
+            themes.open.emplace(handle, OpenTheme{std::u16string(kToolbarClass), hwnd});
+            return reinterpret_cast<HTHEME>(handle);
         }
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
@@ -177,14 +182,7 @@ HTHEME CNwUiVisualStyles::OpenThemeData(HWND hwnd, LPCWSTR class_list) {
 }
 
 HRESULT CNwUiVisualStyles::CloseThemeData(HTHEME theme) {
-    auto& themes = OpenThemes();
-    auto found = std::find_if(themes.begin(), themes.end(),
-                              [theme](const auto& open) { return open.get() == theme; });
-    if (!theme || found == themes.end()) {
-        return E_HANDLE;
-    }
-    themes.erase(found);
-    return S_OK;
+    return Themes().open.erase(reinterpret_cast<std::uintptr_t>(theme)) ? S_OK : E_HANDLE;
 }
 
 HRESULT CNwUiVisualStyles::DrawThemeBackground(HTHEME theme, HDC hdc, int part, int state,

@@ -188,6 +188,10 @@ TEST_F(VisualStylesTest, UnknownClassesPartsAndClosedHandlesFailCleanly) {
     EXPECT_EQ(Pixel(15, 15), kBackground);
 
     EXPECT_EQ(CNwUiVisualStyles::CloseThemeData(theme), S_OK);
+    // A theme opened afterwards gets a handle of its own: the closed one stays closed.
+    HTHEME again = CNwUiVisualStyles::OpenThemeData(nullptr, u"TOOLBAR");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, theme);
     EXPECT_EQ(CNwUiVisualStyles::CloseThemeData(theme), E_HANDLE);
     EXPECT_EQ(CNwUiVisualStyles::CloseThemeData(nullptr), E_HANDLE);
     EXPECT_EQ(
@@ -195,6 +199,7 @@ TEST_F(VisualStylesTest, UnknownClassesPartsAndClosedHandlesFailCleanly) {
         E_HANDLE);
     EXPECT_EQ(CNwUiVisualStyles::GetThemeColor(theme, TP_BUTTON, TS_HOT, TMT_FILLCOLOR, &color),
               E_HANDLE);
+    EXPECT_EQ(CNwUiVisualStyles::CloseThemeData(again), S_OK);
 }
 
 }  // namespace

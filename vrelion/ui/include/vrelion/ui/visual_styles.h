@@ -18,8 +18,9 @@
 #include "base/error.h"
 #include "win/types.h"
 
-struct NwUiTheme;
-using HTHEME = NwUiTheme*;
+// A theme handle: a number that is never reused, so a closed handle stays closed.
+struct NwUiThemeHandle;
+using HTHEME = NwUiThemeHandle*;
 
 inline constexpr int TP_BUTTON = 1;
 inline constexpr int TS_NORMAL = 1;
