@@ -285,10 +285,9 @@ void WriteVolume(ByteWriter& w, const LinkVolume& v) {
     w.U32(v.drive_type);
     w.U32(v.serial);
     if (unicode) {
+        // The narrow label's offset 0x14 says "use the Unicode one", which follows at once.
         w.U32(0x14);
-        w.U32(0x18);
-        w.U8(0);  // an empty narrow label
-        w.U8(0);
+        w.U32(0x14);
         WriteUtf16z(w, v.label);
     } else {
         w.U32(0x10);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "com/task_allocator.h"
 #include "shell/persist_file.h"
 #include "win/types.h"
 
