@@ -298,6 +298,7 @@ void CNwUiDockControlBar::BeginTitleDrag(CPoint screen_press) {
     m_track = Track::kTitle;
     m_trackStart = screen_press;
     m_trackMoved = false;
+    m_trackStartSide = GetDockedSide();
     if (m_floatFrame) {
         m_floatFrame->GetWindowRect(&m_trackStartRect);
     } else {
@@ -328,7 +329,29 @@ void CNwUiDockControlBar::OnMouseMove(UINT flags, CPoint point) {
         m_floatFrame->SetWindowPos(nullptr, m_trackStartRect.left + delta.cx,
                                    m_trackStartRect.top + delta.cy, 0, 0,
                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (DropSide(screen) != GetDockedSide()) {
+        // Out of its docking zone a docked bar comes off and follows the pointer.
+        m_tearingOff = true;
+        BOOL floated = FloatControlBar(TornOffRect(delta));
+        m_tearingOff = false;
+        if (floated) {
+            // The new parent may have taken the capture or the focus on the way.
+            if (GetCapture() != this) {
+                SetCapture();
+            }
+            if (::GetFocus() != m_hWnd) {
+                SetFocus();
+            }
+        }
     }
+}
+
+CRect CNwUiDockControlBar::TornOffRect(CSize delta) const {
+    // As large as it last floated, else as large as it is docked.
+    CSize size = m_floatingRect.IsRectEmpty()
+                     ? CSize(m_trackStartRect.Width(), m_trackStartRect.Height())
+                     : m_floatingRect.Size();
+    return CRect(m_trackStartRect.TopLeft() + delta, size);
 }
 
 void CNwUiDockControlBar::OnLButtonUp(UINT flags, CPoint point) {
@@ -340,7 +363,7 @@ void CNwUiDockControlBar::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CNwUiDockControlBar::OnCaptureChanged(CWnd* wnd) {
-    if (m_track != Track::kNone && wnd != this) {
+    if (m_track != Track::kNone && wnd != this && !m_tearingOff) {
         EndTrack(false, CPoint());
     }
     CControlBar::OnCaptureChanged(wnd);
@@ -368,6 +391,11 @@ void CNwUiDockControlBar::EndTrack(bool apply, CPoint screen) {
         // Cancelled: back to where the press found the bar.
         if (track == Track::kSplitter) {
             SetDockedWidth(m_trackStartWidth);
+        } else if (track == Track::kTitle && m_trackStartSide) {
+            // Torn off by this drag: back to its side.
+            if (GetDockedSide() != m_trackStartSide) {
+                DockControlBar(m_trackStartSide);
+            }
         } else if (track == Track::kTitle && m_floatFrame) {
             m_floatFrame->SetWindowPos(nullptr, m_trackStartRect.left, m_trackStartRect.top, 0, 0,
                                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -384,19 +412,13 @@ void CNwUiDockControlBar::EndTrack(bool apply, CPoint screen) {
         }
         return;
     }
-    CSize delta = screen - m_trackStart;
     if (m_floatFrame) {
         m_floatFrame->GetWindowRect(&m_floatingRect);
         OnDockStateChanged();
         return;
     }
-    // A docked bar dropped away from the edges floats where it was dropped, as large as it
-    // was when it last floated (or as wide as docked and as high as it was).
-    CSize size = m_floatingRect.IsRectEmpty()
-                     ? CSize(m_trackStartRect.Width(), m_trackStartRect.Height())
-                     : m_floatingRect.Size();
-    CRect target(m_trackStartRect.TopLeft() + delta, size);
-    FloatControlBar(target);
+    // Not torn off on the way (the pointer jumped): it floats where it was dropped.
+    FloatControlBar(TornOffRect(screen - m_trackStart));
 }
 
 DWORD CNwUiDockControlBar::DropSide(CPoint screen) const {

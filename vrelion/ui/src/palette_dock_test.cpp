@@ -3,6 +3,7 @@
 // RestoreControlBar.
 
 #include "palette_test_support.h"
+#include "win/keys.h"
 
 namespace vrelion::ui::testing {
 namespace {
@@ -154,6 +155,49 @@ TEST_F(PaletteDockTest, RestoreControlBarAppliesTheStoredPlacementOrFloatsAtTheR
     floating.m_stored.reset();
     EXPECT_FALSE(floating.RestoreControlBar(-1, CRect()));
     EXPECT_FALSE(floating.RestoreControlBar(12345, rect));
+}
+
+}  // namespace
+}  // namespace vrelion::ui::testing
+
+namespace vrelion::ui::testing {
+namespace {
+
+TEST_F(PaletteDockTest, ADockedSetComesOffWhenDraggedOutOfItsZoneAndEscapePutsItBack) {
+    TestPaletteSet& set = MakeSet();
+    set.SetDockedWidth(250);
+    ASSERT_TRUE(set.DockControlBar(CBRS_ALIGN_LEFT));
+    m_frame->ShowControlBar(&set, TRUE, FALSE);
+    Pump();
+    POINT grip{set.TitleBarRect().CenterPoint().x, 300};
+    POINT screen = grip;
+    set.ClientToScreen(&screen);
+    win::QueueMouseMove(screen);
+    win::QueueMouseButton(win::MouseButton::kLeft, true, screen);
+    // Still inside the left docking zone: nothing moves yet.
+    win::QueueMouseMove(POINT{screen.x + 10, screen.y + 10});
+    Pump();
+    EXPECT_EQ(set.GetDockedSide(), CBRS_ALIGN_LEFT);
+    // Out of it: floating, following the pointer, and the frame has its room back.
+    win::QueueMouseMove(POINT{screen.x + 200, screen.y + 10});
+    Pump();
+    ASSERT_TRUE(set.IsFloating());
+    EXPECT_EQ(PaneRect(), FrameClient());
+    CRect torn = set.GetFullRect();
+    win::QueueMouseMove(POINT{screen.x + 230, screen.y + 40});
+    Pump();
+    EXPECT_EQ(set.GetFullRect(),
+              CRect(torn.left + 30, torn.top + 30, torn.right + 30, torn.bottom + 30));
+    EXPECT_EQ(CWnd::GetCapture(), &set);
+
+    win::input::KeyPress(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(set.GetDockedSide(), CBRS_ALIGN_LEFT);
+    EXPECT_EQ(set.GetDockedWidth(), 250);
+    EXPECT_EQ(PaneRect(), CRect(250, 0, FrameClient().right, FrameClient().bottom));
+    win::QueueMouseButton(win::MouseButton::kLeft, false, POINT{screen.x + 230, screen.y + 40});
+    Pump();
+    EXPECT_EQ(set.GetDockedSide(), CBRS_ALIGN_LEFT);
 }
 
 }  // namespace

@@ -100,9 +100,11 @@ protected:
     virtual BOOL IsSizingCollapsed() const { return FALSE; }
     // The rectangle of the splitter edge in client coordinates (empty while floating).
     CRect SplitterRect() const;
-    // Title bar dragging, run by the derived class from a press on its title bar: moves the
-    // bar with the pointer and, on release, docks it when the pointer is within the docking
-    // zone of an allowed side of the main frame, else floats it where it was dropped.
+    // Title bar dragging, run by the derived class from a press on its title bar. A docked
+    // bar stays until the pointer leaves its docking zone, then floats and follows the
+    // pointer; on release the bar docks when the pointer is within the docking zone of an
+    // allowed side of the main frame, else it floats where it was dropped. Escape puts it
+    // back where the drag found it.
     void BeginTitleDrag(CPoint screen_press);
     BOOL IsTracking() const { return m_track != Track::kNone; }
 
@@ -124,6 +126,8 @@ private:
     void EndTrack(bool apply, CPoint screen);
     // Where a title drag released at `screen` would put the bar: a side or 0 for floating.
     DWORD DropSide(CPoint screen) const;
+    // The floating rectangle of a bar torn off by a title drag moved by `delta`.
+    CRect TornOffRect(CSize delta) const;
     void RecalcMainFrame();
 
     CFrameWnd* m_mainFrame = nullptr;
@@ -137,6 +141,8 @@ private:
     CRect m_trackStartRect;  // the bar's (or mini frame's) window rectangle at the press
     int m_trackStartWidth = 0;
     bool m_trackMoved = false;
+    DWORD m_trackStartSide = 0;         // the side a title drag started docked on, 0 floating
+    bool m_tearingOff = false;          // floating the bar in the middle of a title drag
     HWND m_focusBeforeTrack = nullptr;  // given back when tracking ends
 };
 
