@@ -219,6 +219,46 @@ TEST_F(UiTabDialogTest, F1InAPageAsksTheMainDialogForTheControlsTopic) {
               (std::vector<std::u16string>{u"VCTT1110", u"PAGE1110", u"SearchDialog"}));
 }
 
+// The same dialog run modally, its pages added in OnInitDialog as the search dialog does.
+class CModalSearchDialog : public CVrUiTabMainDialog {
+public:
+    CModalSearchDialog() : CVrUiTabMainDialog(kSearchDialog, nullptr, TestResources()) {}
+    CVrUiTabChildDialog m_name;
+    CVrUiTabChildDialog m_date;
+
+protected:
+    BOOL OnInitDialog() override {
+        CVrUiTabMainDialog::OnInitDialog();
+        AddTab(0, u"Drawings", kNamePage, &m_name);
+        AddTab(1, u"Date Modified", kDatePage, &m_date);
+        SetChildFocus();
+        return FALSE;  // the focus is set
+    }
+};
+
+class UiModalTabDialogTest : public DialogTest {};
+
+TEST_F(UiModalTabDialogTest, CtrlTabSwitchesPagesInAModalDialogToo) {
+    CModalSearchDialog dialog;
+    std::vector<int> active;
+    controls::SetModalAnswerer([&](controls::ModalContext& ctx) {
+        if (ctx.kind() != controls::ModalKind::kDialog || ctx.round() != 0) {
+            return false;
+        }
+        auto record = [&] { active.push_back(dialog.GetActiveTab()); };
+        ctx.Run(record);
+        ctx.PressKey(VK_TAB, win::input::kControl);
+        ctx.Run(record);
+        ctx.Run([&] { active.push_back(::IsChild(dialog.m_date.m_hWnd, ::GetFocus()) ? 1 : 0); });
+        ctx.PressKey(VK_TAB, win::input::kControl | win::input::kShift);
+        ctx.Run(record);
+        ctx.ClickButton(IDCANCEL);
+        return true;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(active, (std::vector<int>{0, 1, 1, 0}));
+}
+
 TEST_F(UiTabDialogTest, Snapshot) {
     m_name.SetDlgItemText(kPatternEdit, u"chair*");
     ASSERT_TRUE(win::SnapshotWindow(m_dialog.m_hWnd, SnapshotPath("tab_dialog.png")));
