@@ -7,8 +7,6 @@
 namespace shell {
 namespace {
 
-constexpr std::size_t kMaxUrlFileSize = 1 << 20;
-
 bool HasScheme(std::u16string_view url) {
     const std::size_t colon = url.find(u':');
     if (colon == std::u16string_view::npos || colon < 2)

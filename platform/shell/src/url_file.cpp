@@ -11,7 +11,6 @@ constexpr char16_t kWideSection[] = u"InternetShortcut.W";
 // Another spelling met in files written by other programs; read, never written.
 constexpr char16_t kWideSectionAlt[] = u"InternetShortcutW";
 constexpr char16_t kUrlKey[] = u"URL";
-constexpr std::size_t kMaxUrlFileSize = 1 << 20;
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 

@@ -14,6 +14,9 @@
 
 namespace shell {
 
+// Larger files are not Internet shortcuts and are not read.
+inline constexpr std::size_t kMaxUrlFileSize = 1 << 20;
+
 struct IniSection {
     std::u16string name;
     std::vector<std::pair<std::u16string, std::u16string>> entries;
