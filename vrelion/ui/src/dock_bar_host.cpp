@@ -16,13 +16,24 @@ void CNwUiControlBarHost::ShowControlBar(HWND hwnd, bool show, bool delay) {
         frame = bar->GetParentFrame();
     }
     if (!frame) {
-        frame = m_mainFrame;
+        frame = MainFrame();
     }
-    frame->ShowControlBar(bar, show, delay);
+    if (frame) {
+        frame->ShowControlBar(bar, show, delay);
+    } else {
+        ::ShowWindow(hwnd, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    }
 }
 
 void CNwUiControlBarHost::RecalcLayout() {
-    if (m_mainFrame && m_mainFrame->GetSafeHwnd()) {
-        m_mainFrame->RecalcLayout();
+    if (CFrameWnd* frame = MainFrame()) {
+        frame->RecalcLayout();
     }
+}
+
+CFrameWnd* CNwUiControlBarHost::MainFrame() const {
+    if (!m_mainFrame || !::IsWindow(m_mainFrame)) {
+        return nullptr;
+    }
+    return dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_mainFrame));
 }

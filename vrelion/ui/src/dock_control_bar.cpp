@@ -67,7 +67,8 @@ int CNwUiDockControlBar::OnCreate(LPCREATESTRUCT lpcs) {
     if (CControlBar::OnCreate(lpcs) == -1) {
         return -1;
     }
-    m_mainFrame = GetParentFrame();
+    CFrameWnd* frame = GetParentFrame();
+    m_mainFrame = frame ? frame->GetSafeHwnd() : nullptr;
     return 0;
 }
 
@@ -151,15 +152,22 @@ CSize CNwUiDockControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     return CSize(m_dockedWidth, bStretch ? kControlBarStretchLength : 0);
 }
 
+CFrameWnd* CNwUiDockControlBar::GetMainFrame() const {
+    if (!m_mainFrame || !::IsWindow(m_mainFrame)) {
+        return nullptr;
+    }
+    return dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_mainFrame));
+}
+
 void CNwUiDockControlBar::RecalcMainFrame() {
-    if (m_mainFrame && m_mainFrame->GetSafeHwnd()) {
-        m_mainFrame->RecalcLayout();
+    if (CFrameWnd* main = GetMainFrame()) {
+        main->RecalcLayout();
     }
 }
 
 BOOL CNwUiDockControlBar::DockControlBar(DWORD side) {
     if ((side != CBRS_ALIGN_LEFT && side != CBRS_ALIGN_RIGHT) || !(m_dwDockStyle & side) ||
-        !m_hWnd || !m_mainFrame || !m_mainFrame->GetSafeHwnd()) {
+        !m_hWnd || !GetMainFrame()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -171,8 +179,8 @@ BOOL CNwUiDockControlBar::DockControlBar(DWORD side) {
         frame->m_bar = nullptr;
     }
     bool visible = (GetStyle() & WS_VISIBLE) != 0;
-    if (GetParent() != m_mainFrame) {
-        SetParent(m_mainFrame);
+    if (GetParent() != GetMainFrame()) {
+        SetParent(GetMainFrame());
     }
     m_dwStyle = (m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | side;
     m_lastDockedSide = side;
@@ -188,14 +196,15 @@ BOOL CNwUiDockControlBar::DockControlBar(DWORD side) {
 }
 
 BOOL CNwUiDockControlBar::FloatControlBar(const CRect& window_rect) {
-    if (!m_hWnd || !m_mainFrame || !m_mainFrame->GetSafeHwnd() || window_rect.IsRectEmpty()) {
+    CFrameWnd* main = GetMainFrame();
+    if (!m_hWnd || !main || window_rect.IsRectEmpty()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     OnPlacementChanging();
     if (!m_floatFrame) {
         auto* frame = new CNwUiMiniDockFrame;
-        if (!frame->CreateFor(this, m_mainFrame, window_rect)) {
+        if (!frame->CreateFor(this, main, window_rect)) {
             return FALSE;  // the frame deleted itself with its failed window
         }
         if (DWORD side = GetDockedSide()) {
@@ -422,12 +431,13 @@ void CNwUiDockControlBar::EndTrack(bool apply, CPoint screen) {
 }
 
 DWORD CNwUiDockControlBar::DropSide(CPoint screen) const {
-    if (!m_mainFrame || !m_mainFrame->GetSafeHwnd()) {
+    CFrameWnd* main = GetMainFrame();
+    if (!main) {
         return 0;
     }
     CRect client;
-    m_mainFrame->GetClientRect(&client);
-    m_mainFrame->ClientToScreen(&client);
+    main->GetClientRect(&client);
+    main->ClientToScreen(&client);
     if (!client.PtInRect(screen)) {
         return 0;
     }

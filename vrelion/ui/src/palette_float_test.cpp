@@ -277,3 +277,26 @@ TEST_F(PaletteFloatTest, TheMenuButtonShowsTheSetsItemsThenTheDerivedClassesAndR
 
 }  // namespace
 }  // namespace vrelion::ui::testing
+
+namespace vrelion::ui::testing {
+namespace {
+
+TEST_F(PaletteFloatTest, AFloatingSetGoesWithItsMainFrame) {
+    TestPaletteSet& set = FloatingSet(CRect(300, 100, 600, 500));
+    HWND frame = set.GetFloatingFrame()->GetSafeHwnd();
+    m_pane.reset();
+    m_frame->DestroyWindow();  // owned windows first; the frame deletes itself
+    m_frame = nullptr;
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_EQ(set.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(set.GetFloatingFrame(), nullptr);
+    EXPECT_EQ(set.GetMainFrame(), nullptr);
+    ASSERT_EQ(set.m_saved.size(), 1u);
+    EXPECT_EQ(set.m_saved[0].floating_rect, CRect(300, 100, 600, 500));
+    EXPECT_FALSE(set.DockControlBar(CBRS_ALIGN_LEFT));
+    EXPECT_FALSE(set.FloatControlBar(CRect(300, 100, 600, 500)));
+    Pump();
+}
+
+}  // namespace
+}  // namespace vrelion::ui::testing

@@ -8,12 +8,14 @@
 
 class CNwUiControlBarHost : public vrelion::ControlBarHost {
 public:
-    explicit CNwUiControlBarHost(CFrameWnd* main_frame) : m_mainFrame(main_frame) {}
+    explicit CNwUiControlBarHost(CFrameWnd* main_frame)
+        : m_mainFrame(main_frame ? main_frame->GetSafeHwnd() : nullptr) {}
 
     // A window that is no control bar is shown or hidden directly (delay or not).
     void ShowControlBar(HWND bar, bool show, bool delay) override;
     void RecalcLayout() override;
 
 private:
-    CFrameWnd* m_mainFrame;
+    CFrameWnd* MainFrame() const;
+    HWND m_mainFrame;  // looked up each time: the frame may be gone
 };

@@ -58,8 +58,9 @@ public:
     CRect GetFloatingRect() const { return m_floatingRect; }
     // The mini frame while floating, else null.
     CNwUiMiniDockFrame* GetFloatingFrame() const;
-    // The main frame the bar docks in: the frame that was its parent when it was created.
-    CFrameWnd* GetMainFrame() const { return m_mainFrame; }
+    // The main frame the bar docks in: the frame that was its parent when it was created;
+    // null once that frame's window is gone (a floating bar may outlive it).
+    CFrameWnd* GetMainFrame() const;
 
     // Puts the bar where `dock_bar_id` says: AFX_IDW_DOCKBAR_LEFT or _RIGHT docks it there
     // with the rectangle's width, AFX_IDW_DOCKBAR_FLOAT floats it at the rectangle (screen),
@@ -130,7 +131,7 @@ private:
     CRect TornOffRect(CSize delta) const;
     void RecalcMainFrame();
 
-    CFrameWnd* m_mainFrame = nullptr;
+    HWND m_mainFrame = nullptr;  // looked up each time: the frame may be gone
     CNwUiMiniDockFrame* m_floatFrame = nullptr;
     int m_dockedWidth = kDefaultDockedWidth;
     CRect m_floatingRect;
