@@ -2,6 +2,7 @@
 // failures, the dependency messages and the shut-down that runs once.
 #include <filesystem>
 
+#include "framework/cstring.h"
 #include "host/module_test_support.h"
 
 namespace contora::testing {
@@ -108,6 +109,20 @@ INSTANTIATE_TEST_SUITE_P(Modules, ContoraModuleStartUpFailureTest,
                              return std::string(info.param.left_out[0] == 'V' ? "Resources"
                                                                               : "Utilities");
                          });
+
+TEST_F(ContoraModuleEntryTest, TheResourceModuleIsInTheResourceChainUntilShutDown) {
+    StartHost({});
+    CString name;
+    EXPECT_FALSE(name.LoadString(6131));  // the test binary has no string 6131 of its own
+    ASSERT_TRUE(LoadModule());
+    ASSERT_TRUE(name.LoadString(6131));
+    EXPECT_EQ(name, CString(u"Contora"));
+
+    EXPECT_EQ(SendMessageToModule(VrRx::kQuitMsg, nullptr), VrRx::kRetOK);
+    EXPECT_FALSE(name.LoadString(6131));  // its record left the chain with the shut-down
+    ASSERT_TRUE(vrrxUnloadModule(u"VrCtFrame.vrx"));
+    EXPECT_FALSE(name.LoadString(6131));
+}
 
 TEST_F(ContoraModuleEntryTest, ASecondStartUpAnswers3AndChangesNothing) {
     StartHost({});

@@ -10,6 +10,7 @@
 #include "vrelion/ui/tool_registry.h"
 #include "win/cursor.h"
 #include "win/icon.h"
+#include "win/keys.h"
 #include "win/load_image.h"
 #include "win/sys_metrics.h"
 
@@ -30,6 +31,10 @@ CONTORA_ON_WM_SHOWWINDOW()
 CONTORA_ON_WM_WINDOWPOSCHANGED()
 CONTORA_ON_WM_CLOSE()
 CONTORA_ON_WM_DESTROY()
+CONTORA_ON_WM_HELPINFO()
+// Taken here so that neither reaches the set's base classes.
+CONTORA_ON_COMMAND(kIgnoredCommand, OnIgnoredCommand)
+CONTORA_ON_WM_SYSCOLORCHANGE()
 CONTORA_END_MESSAGE_MAP()
 
 CVrCtContentBar::CVrCtContentBar() = default;
@@ -190,4 +195,14 @@ void CVrCtContentBar::OnDestroy() {
     }
     VCTSetState(0);
     CNwUiPaletteSet::OnDestroy();
+}
+
+BOOL CVrCtContentBar::OnHelpInfo(HELPINFO* info) {
+    const auto down = [](int key) { return GetKeyState(key) < 0; };
+    // F1 alone: Shift+F1 and the other combinations are the host's to interpret.
+    if (down(VK_F1) && !down(VK_MENU) && !down(VK_SHIFT) && !down(VK_CONTROL)) {
+        vredHelp(nullptr, kHelpTopic, 0);
+        return TRUE;
+    }
+    return CNwUiPaletteSet::OnHelpInfo(info);
 }

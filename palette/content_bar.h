@@ -5,9 +5,8 @@
 // and is only hidden when closed; the show command makes it once and shut-down deletes it.
 //
 // Left out for now: the stored placement (auto roll-up, title bar side and rectangle come
-// from the persisted state that the frame's creation sequence will load), fitting the pane
-// heights after creation, the help message, and the swallowed command 4098 and colour-scheme
-// changes.
+// from the persisted state that the frame's creation sequence will load) and fitting the
+// pane heights after creation.
 #pragma once
 
 #include "base/guid.h"
@@ -28,6 +27,10 @@ public:
     static constexpr DWORD kDockingSides = 0x5000;
     // The frame is placed in the palette area shrunk by this much on every side.
     static constexpr int kFrameInset = 6;
+    // The host help topic of the palette window (F1 on the set).
+    static constexpr const WCHAR* kHelpTopic = u"VCTenterWindow";
+    // A command the set takes and ignores.
+    static constexpr UINT kIgnoredCommand = 4098;
     // The smallest client area while floating.
     static constexpr int kMinFloatingWidth = 100;
     static constexpr int kMinFloatingHeight = 250;
@@ -60,6 +63,9 @@ protected:
     void OnWindowPosChanged(WINDOWPOS* pos);
     void OnClose();
     void OnDestroy();
+    BOOL OnHelpInfo(HELPINFO* info);
+    void OnIgnoredCommand() {}
+    void OnSysColorChange() {}
 
     CONTORA_DECLARE_MESSAGE_MAP()
 

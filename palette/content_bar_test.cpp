@@ -19,12 +19,15 @@
 #include "palette/content_bar.h"
 #include "palette/content_frame.h"
 #include "palette/module_pointers.h"
+#include "palette/registered_messages.h"
 #include "registry/hives.h"
 #include "vrelion/api.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
 #include "vrelion/ui/dock_bar_host.h"
 #include "vrelion/ui/tool_registry.h"
+#include "win/input.h"
+#include "win/keys.h"
 #include "win/snapshot.h"
 #include "win/sys_metrics.h"
 #include "win/testing.h"
@@ -269,6 +272,70 @@ TEST_F(ContoraContentBarTest, ASetThatCannotBeMadeFailsWithoutAWindow) {
     EXPECT_FALSE(bar.CreatePaletteSet(nullptr));
     EXPECT_EQ(bar.GetSafeHwnd(), nullptr);
     EXPECT_EQ(bar.GetContentFrame(), nullptr);
+}
+
+TEST_F(ContoraContentBarTest, TheCloseButtonReportsHiddenAndHides) {
+    CVrCtContentBar* bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->DockControlBar(CBRS_ALIGN_LEFT));
+    m_mainFrame->ShowControlBar(bar, TRUE, FALSE);
+    const std::size_t start = m_states.m_values.size();
+    const CRect button = bar->CloseButtonRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+    ASSERT_TRUE(win::input::Click(bar->GetSafeHwnd(), button.CenterPoint()));
+    win::input::PumpUntilIdle();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    ASSERT_FALSE(StatesSince(start).empty());
+    for (int value : StatesSince(start))
+        EXPECT_EQ(value, 0);
+}
+
+TEST_F(ContoraContentBarTest, F1AloneShowsThePalettesHelpTopic) {
+    CVrCtContentBar* bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        std::vector<UINT> keys_down;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{VK_F1}, true},
+        {{}, false},
+        {{VK_SHIFT, VK_F1}, false},
+        {{VK_CONTROL, VK_F1}, false},
+        {{VK_MENU, VK_F1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys_down.size());
+        for (UINT key : c.keys_down)
+            win::input::KeyDown(key);
+        Pump();
+        m_host->GetCommandLine().ClearOutput();
+        HELPINFO info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = bar->GetSafeHwnd();
+        bar->SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        const std::string output = base::Utf16ToUtf8(m_host->GetCommandLine().Output());
+        EXPECT_EQ(output.find("\"VCTenterWindow\"") != std::string::npos, c.shown) << output;
+        for (UINT key : c.keys_down)
+            win::input::KeyUp(key);
+        Pump();
+    }
+}
+
+TEST(ContoraRegisteredMessagesTest, EachIsTheSystemsMessageOfItsName) {
+    const RegisteredMessages& messages = Messages();
+    const std::pair<UINT, const char16_t*> cases[] = {
+        {messages.enable_view_sizing, u"EnableViewSizing"},
+        {messages.set_status_bar_text, u"SetStatusBarText"},
+        {messages.resize_opt_views, u"ResizeOptViews"},
+        {messages.on_hide_desc_pane, u"OnHideDescPane"},
+        {messages.on_load_sel_node_in_history, u"OnLoadSelNodeInHistory"},
+        {messages.delayed_destroy_finder, u"DelayedDestroyFinder"},
+    };
+    for (const auto& [id, name] : cases) {
+        EXPECT_GE(id, 0xC000u);
+        EXPECT_EQ(id, RegisterWindowMessageW(name)) << base::Utf16ToUtf8(name);
+    }
 }
 
 TEST_F(ContoraContentBarTest, SnapshotOfTheEmptySetDockedInTheMainFrame) {
