@@ -220,6 +220,11 @@ void CNwUiPaletteSet::OnPaint() {
         COLORREF face = i == m_active ? theme.ActiveTabColor() : theme.InactiveTabColor();
         Fill(hdc, tab, face);
         Frame(hdc, tab, theme.BorderColor());
+        if (i == m_active) {
+            // The active tab opens onto the palette beside it.
+            int x = m_titleBar == kNwUiTitleBarRight ? tab.right - 1 : tab.left;
+            Fill(hdc, CRect(x, tab.top + 1, x + 1, tab.bottom - 1), face);
+        }
         CRect text = tab;
         text.DeflateRect(1, 6);
         DrawDownwardText(hdc, text, m_palettes[i]->GetName(), font, RGB(32, 32, 32), face);
