@@ -50,7 +50,7 @@ TEST_F(ContoraCommandsTest, EveryShowNameShowsTheOneSetAndCloseOnlyHidesIt) {
     }
 }
 
-TEST_F(ContoraCommandsTest, TheSetIsAChildOfTheHostsMainFrameFloatingAtTheDefaultRectangle) {
+TEST_F(ContoraCommandsTest, WithNothingStoredTheSetFloatsAtTheDefaultRectangleOwnedByTheMainFrame) {
     Start(true);
     Type(u"CONTORA");
     const HWND set = FindPaletteSet();

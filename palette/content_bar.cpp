@@ -133,8 +133,8 @@ void CVrCtContentBar::SetPaletteIcons() {
 }
 
 BOOL CVrCtContentBar::PreTranslateMessage(MSG* msg) {
-    // Keys go to the palette's own controls as they are; the set's pre-processing would hand
-    // them to the active palette first.
+    // Keys and characters belong to the palette's own controls: they skip the set's
+    // pre-processing (which moves the focus into the palette) and get only the bar's.
     if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR)
         return CNwUiDockControlBar::PreTranslateMessage(msg);
     return CNwUiPaletteSet::PreTranslateMessage(msg);
