@@ -90,6 +90,7 @@ int CNwUiPaletteSet::OnCreate(LPCREATESTRUCT lpcs) {
 void CNwUiPaletteSet::OnDestroy() {
     Save(CurrentPlacement());
     KillTimer(kRollupTimerId);
+    KillTimer(kHotTimerId);
     if (m_renameEdit && m_renameEdit->GetSafeHwnd()) {
         m_renameEdit->DestroyWindow();
     }
@@ -550,6 +551,15 @@ void CNwUiPaletteSet::OnTimer(UINT_PTR id) {
         CheckPointer();
         return;
     }
+    if (id == kHotTimerId) {
+        CPoint pointer;
+        GetCursorPos(&pointer);
+        ScreenToClient(&pointer);
+        CRect client;
+        GetClientRect(&client);
+        SetHotButton(client.PtInRect(pointer) ? ButtonAt(pointer) : Button::kNone);
+        return;
+    }
     CNwUiDockControlBar::OnTimer(id);
 }
 
@@ -598,7 +608,39 @@ void CNwUiPaletteSet::OnMouseMove(UINT flags, CPoint point) {
     if (m_rolledUp && m_autoRollup) {
         Rollup(FALSE);
     }
+    if (!IsTracking()) {
+        SetHotButton(ButtonAt(point));
+    }
     CNwUiDockControlBar::OnMouseMove(flags, point);
+}
+
+CRect CNwUiPaletteSet::ButtonRect(Button button) const {
+    switch (button) {
+        case Button::kClose:
+            return CloseButtonRect();
+        case Button::kRollup:
+            return RollupButtonRect();
+        case Button::kMenu:
+            return MenuButtonRect();
+        case Button::kNone:
+            break;
+    }
+    return CRect();
+}
+
+void CNwUiPaletteSet::SetHotButton(Button button) {
+    if (button == m_hot) {
+        return;
+    }
+    InvalidateRect(ButtonRect(m_hot), FALSE);
+    m_hot = button;
+    InvalidateRect(ButtonRect(m_hot), FALSE);
+    // There is no mouse-leave message: a timer notices the pointer going away.
+    if (m_hot != Button::kNone) {
+        SetTimer(kHotTimerId, kRollupPollMs);
+    } else {
+        KillTimer(kHotTimerId);
+    }
 }
 
 void CNwUiPaletteSet::OnLButtonUp(UINT flags, CPoint point) {

@@ -183,8 +183,11 @@ void CNwUiPaletteSet::OnPaint() {
         if (rect.IsRectEmpty()) {
             return;
         }
-        if (m_pressed == which) {
+        if (m_pressed == which || (m_pressed == Button::kNone && m_hot == which)) {
             Fill(hdc, rect, theme.ButtonHotColor());
+        }
+        if (m_pressed == which) {
+            Frame(hdc, rect, theme.ButtonGlyphColor());
         }
         switch (which) {
             case Button::kClose:

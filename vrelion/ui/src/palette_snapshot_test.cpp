@@ -113,3 +113,37 @@ TEST_F(PaletteSnapshotTest, TwoPalettesGetTabsThatSwitchThem) {
 
 }  // namespace
 }  // namespace vrelion::ui::testing
+
+namespace vrelion::ui::testing {
+namespace {
+
+TEST_F(PaletteSnapshotTest, AButtonLightsUpUnderThePointerUntilItLeaves) {
+    TestPaletteSet& set = MakeSet();
+    ASSERT_TRUE(set.SetTheme(u"Contora"));
+    const CNwUiTheme& theme = *set.GetTheme();
+    ASSERT_TRUE(set.FloatControlBar(CRect(260, 80, 520, 480)));
+    ASSERT_TRUE(vredShowControlBar(set.GetSafeHwnd(), TRUE, FALSE));
+    Pump();
+    HWND hwnd = set.GetSafeHwnd();
+    CRect close = set.CloseButtonRect();
+    POINT corner{close.left + 1, close.top + 1};
+    EXPECT_EQ(Pixel(hwnd, corner), theme.TitleBarColor());
+    ASSERT_TRUE(win::input::MoveMouse(hwnd, close.CenterPoint()));
+    Pump();
+    EXPECT_EQ(Pixel(hwnd, corner), theme.ButtonHotColor());
+    Snapshot(set.GetFloatingFrame()->GetSafeHwnd(), "palette_set_hot_button.png");
+    // Onto the next button: the highlight moves.
+    CRect rollup = set.RollupButtonRect();
+    ASSERT_TRUE(win::input::MoveMouse(hwnd, rollup.CenterPoint()));
+    Pump();
+    EXPECT_EQ(Pixel(hwnd, corner), theme.TitleBarColor());
+    EXPECT_EQ(Pixel(hwnd, POINT{rollup.left + 1, rollup.top + 1}), theme.ButtonHotColor());
+    // Away from the set: the next tick of the timer clears it.
+    win::QueueMouseMove(POINT{50, 300});
+    Pump();
+    AdvanceAndPump(CNwUiPaletteSet::kRollupPollMs);
+    EXPECT_EQ(Pixel(hwnd, POINT{rollup.left + 1, rollup.top + 1}), theme.TitleBarColor());
+}
+
+}  // namespace
+}  // namespace vrelion::ui::testing

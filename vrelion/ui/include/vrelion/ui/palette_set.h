@@ -1,6 +1,8 @@
 // CNwUiPaletteSet: the host's palette set, a dock control bar that hosts palettes
 // (CNwUiPalette) under a title bar of its own and rolls up while floating.
 //
+// The title bar's buttons light up under the pointer.
+//
 // Layout of the set's client area: the title bar, a vertical strip kTitleBarWidth wide on the
 // left or the right (SetTitleBarLocation), with the close, roll-up and menu buttons at its top
 // and the set's name written downwards below them; the splitter edge on the inner side while
@@ -70,6 +72,8 @@ public:
     static constexpr int kButtonSize = 16;
     static constexpr int kTabWidth = 22;
     static constexpr UINT_PTR kRollupTimerId = 0x4E57;
+    // Clears the highlight of a title bar button once the pointer has left it.
+    static constexpr UINT_PTR kHotTimerId = 0x4E58;
     static constexpr UINT kRollupPollMs = 100;
     static constexpr UINT kRollupDelayMs = 500;
     // Posted to the set when the rename edit has finished, to delete it outside its own
@@ -227,6 +231,8 @@ private:
     void EndRename(bool apply);
     LRESULT OnRenameDone(WPARAM wp, LPARAM lp);
     Button ButtonAt(CPoint client) const;
+    CRect ButtonRect(Button button) const;
+    void SetHotButton(Button button);
     void Relayout();
     void PressButton(Button button);
     void Close();
@@ -247,6 +253,7 @@ private:
     CNwUiTheme* m_theme = nullptr;
     CRect m_paletteArea;
     Button m_pressed = Button::kNone;
+    Button m_hot = Button::kNone;  // under the pointer
     int m_tabDrag = -1;
     std::vector<std::pair<std::u16string, BOOL>> m_transparency;
     std::unique_ptr<CWnd> m_renameEdit;
