@@ -21,8 +21,9 @@ work=$(mktemp -d "$tmp_root/vrelion-xvfb.XXXXXX")
 xvfb_pid=
 host_pid=
 cleanup() {
-  [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null && wait "$host_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  set +e  # every step runs, so that the X server never outlives the test
+  if [ -n "$host_pid" ]; then kill "$host_pid" 2>/dev/null; wait "$host_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,14 +36,16 @@ fail() {
   exit 1
 }
 
-# Polls a command until it succeeds, for at most 10 seconds.
-wait_until() {
-  local deadline=$((SECONDS + 10))
+# Polls a command until it succeeds, for at most 10 seconds (wait_within: N seconds).
+wait_within() {
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.01
   done
 }
+wait_until() { wait_within 10 "$@"; }
 has_display_number() { grep -q '^[0-9]' "$work/display" 2>/dev/null; }
 find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
 window_mapped() { [ -n "$(find_window "$1")" ]; }
@@ -53,7 +56,8 @@ Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 wait_until has_display_number || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
 export DISPLAY=:$(head -n1 "$work/display")
-export NO_AT_BRIDGE=1
+export NO_AT_BRIDGE=1         # no accessibility bus on this display
+export GSETTINGS_BACKEND=memory  # nor a session bus for dconf
 unset XAUTHORITY WAYLAND_DISPLAY
 
 cp "$program/vrelion-machine.db" "$work/machine.db"
@@ -77,7 +81,46 @@ xdotool type --delay 10 "NOSUCHCMD"
 xdotool key Return
 wait_until printed 'Unknown command "NOSUCHCMD".' || fail "the unknown command was not reported"
 
-win=$(find_window "Vrelion - Drawing1.dxf")
+# A prompt waits for the user while the loop runs on: a variable's new value typed and
+# entered; Escape cancels the next prompt.
+# (X input arrives in order: the answer is read once the command prompts.)
+xdotool type --delay 10 "CEDISPLAY"
+xdotool key Return
+xdotool type --delay 10 "0"
+xdotool key Return
+wait_until printed "Enter new value for CEDISPLAY <1>: 0" || fail "the prompt did not take the typed answer"
+xdotool type --delay 10 "CEDISPLAY"
+xdotool key Return
+xdotool key Escape
+wait_until printed "Enter new value for CEDISPLAY <0>:" || fail "the variable did not keep the answer"
+xdotool type --delay 10 "NEW"
+xdotool key Return
+wait_until window_mapped "Vrelion - Drawing2.dxf" || fail "after Escape the next command did not run"
+
+# File > Open... shows GTK's file chooser; a path typed into it opens that drawing.
+cp "$program/Sample/Contora/Plumbing.dxf" "$work/Plumbing.dxf"
+win=$(find_window "Vrelion - Drawing2.dxf")
+xdotool mousemove --window "$win" 20 10 click 1
+# The popup menu opens under the title: Down to its first item (New), Down to Open..., Enter.
+chooser_mapped() { window_mapped "Open drawing"; }
+xdotool key Down Down Return
+wait_until chooser_mapped || fail "File > Open... showed no file chooser"
+# GTK may still be setting the chooser up when the first keys arrive and drop some of them,
+# so the path is typed again (all of it selected first) while the chooser stays open.
+opened=0
+for attempt in 1 2 3 4 5; do
+  chooser=$(find_window "Open drawing")
+  [ -n "$chooser" ] || break
+  xdotool windowfocus --sync "$chooser"
+  xdotool key ctrl+l ctrl+a  # the chooser's location entry, all of its text
+  xdotool type --delay 10 "$work/Plumbing.dxf"
+  xdotool key Return
+  if wait_within 2 window_mapped "Vrelion - Plumbing.dxf"; then opened=1; break; fi
+  echo "the file chooser is still open after attempt $attempt"
+done
+[ "$opened" = 1 ] || fail "the drawing chosen in the file chooser did not open"
+
+win=$(find_window "Vrelion - Plumbing.dxf")
 xdotool windowfocus --sync "$win"
 xdotool key alt+F4
 wait_until host_exited || fail "closing the main window did not end the program"
