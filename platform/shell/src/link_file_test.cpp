@@ -110,14 +110,14 @@ struct WindowsLink {
 // A shortcut to C:\Projects 2024\Plan général.dxf as Windows writes one: header, item list,
 // link information with the volume (fixed drive, serial 0x1234ABCD, label "OS") and the
 // local path, description, relative path and working directory, a tracker block.
-WindowsLink BuildWindowsLink(bool with_id_list = true, int version = 9) {
+WindowsLink BuildWindowsLink(bool with_id_list = true, int version = 9, bool unicode = true) {
     WindowsLink out;
     Bytes& b = out.bytes;
     Put32(b, 0x4C);
     const std::uint8_t clsid[] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                   0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
     b.insert(b.end(), std::begin(clsid), std::end(clsid));
-    Put32(b, (with_id_list ? 0x01 : 0) | 0x02 | 0x04 | 0x08 | 0x10 | 0x80);
+    Put32(b, (with_id_list ? 0x01 : 0) | 0x02 | 0x04 | 0x08 | 0x10 | (unicode ? 0x80 : 0));
     Put32(b, 0x20);  // archive
     for (int t = 0; t < 3; ++t) {
         Put32(b, 0xD53E8000);  // 2020-01-01 00:00 UTC
@@ -164,7 +164,12 @@ WindowsLink BuildWindowsLink(bool with_id_list = true, int version = 9) {
     for (std::u16string_view s :
          {u"Ground floor", u"..\\Projects 2024\\Plan général.dxf", u"C:\\Projects 2024"}) {
         Put16(b, static_cast<unsigned>(s.size()));
-        PutUtf16(b, s, false);
+        if (unicode) {
+            PutUtf16(b, s, false);
+        } else {
+            for (char16_t c : s)  // every character here is in Windows-1252's Latin-1 part
+                b.push_back(static_cast<std::uint8_t>(c));
+        }
     }
 
     out.extra_at = b.size();
@@ -201,6 +206,14 @@ TEST(ShellLinkFile, ReadsAShortcutBuiltAsWindowsWritesIt) {
     EXPECT_EQ(link.extra[0].bytes.size(), 0x60u);
 }
 
+TEST(ShellLinkFile, ReadsAnsiStrings) {
+    const LinkParseResult parsed = ParseLinkFile(BuildWindowsLink(true, 9, false).bytes);
+    ASSERT_TRUE(parsed.link) << parsed.error;
+    EXPECT_EQ(parsed.link->description, u"Ground floor");
+    EXPECT_EQ(parsed.link->relative_path, u"..\\Projects 2024\\Plan général.dxf");
+    EXPECT_EQ(parsed.link->working_directory, u"C:\\Projects 2024");
+}
+
 TEST(ShellLinkFile, ReadsTheItemListsOfEveryExtensionVersion) {
     for (int version : {3, 8, 9}) {
         SCOPED_TRACE(version);
@@ -231,6 +244,73 @@ TEST_F(ShellLinkFileObject, LoadsTheHandBuiltShortcutAndGivesItsPath) {
         ASSERT_EQ(link->GetDescription(description, 64), S_OK);
         EXPECT_EQ(std::u16string(description), u"Ground floor");
     }
+}
+
+// A shortcut made on Windows to a file on a share mapped to Z: (no item list): the link
+// information holds the share, the device and the path below the share, in ANSI.
+Bytes BuildWindowsShareLink() {
+    Bytes b;
+    Put32(b, 0x4C);
+    const std::uint8_t clsid[] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                  0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+    b.insert(b.end(), std::begin(clsid), std::end(clsid));
+    Put32(b, 0x02 | 0x80);
+    b.resize(0x4C, 0);
+    Bytes info;
+    Put32(info, 0);
+    Put32(info, 0x1C);
+    Put32(info, 0x2);  // CommonNetworkRelativeLinkAndPathSuffix
+    Put32(info, 0);
+    Put32(info, 0);
+    Put32(info, 0x1C);  // the network link follows the header
+    Put32(info, 0);     // path suffix, below
+    const std::size_t link = info.size();
+    Put32(info, 0);           // size
+    Put32(info, 0x1 | 0x2);   // ValidDevice | ValidNetType
+    Put32(info, 0x14);        // net name
+    Put32(info, 0x14 + 13);   // device name, after "\\SERVER\CAD" and its null
+    Put32(info, 0x00020000);  // WNNC_NET_LANMAN
+    PutAnsiz(info, "\\\\SERVER\\CAD");
+    PutAnsiz(info, "Z:");
+    Set32(info, link, static_cast<std::uint32_t>(info.size() - link));
+    Set32(info, 24, static_cast<std::uint32_t>(info.size()));
+    PutAnsiz(info, "Library\\chairs.dwg");
+    Set32(info, 0, static_cast<std::uint32_t>(info.size()));
+    b.insert(b.end(), info.begin(), info.end());
+    Put32(b, 0);
+    return b;
+}
+
+TEST(ShellLinkFile, ReadsTheShareOfAShortcutMadeOnWindows) {
+    const LinkParseResult parsed = ParseLinkFile(BuildWindowsShareLink());
+    ASSERT_TRUE(parsed.link) << parsed.error;
+    ASSERT_TRUE(parsed.link->link_info && parsed.link->link_info->network);
+    const LinkNetwork& network = *parsed.link->link_info->network;
+    EXPECT_EQ(network.net_name, u"\\\\SERVER\\CAD");
+    EXPECT_EQ(network.device_name, u"Z:");
+    EXPECT_EQ(network.provider_type, kNetworkProviderLanman);
+    EXPECT_EQ(LinkInfoPath(*parsed.link->link_info), u"\\\\SERVER\\CAD\\Library\\chairs.dwg");
+}
+
+TEST_F(ShellLinkFileObject, AShortcutToAShareResolvesThroughItsMappedDrive) {
+    MapDrive(u'Z', u"share", DRIVE_REMOTE);
+    MakeFile(u"share\\Library\\chairs.dwg");
+    WriteBytes(u"chairs.lnk", BuildWindowsShareLink());
+    com::ComPtr<IShellLinkW> link;
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(link.Put())),
+        S_OK);
+    com::ComPtr<IPersistFile> file;
+    ASSERT_EQ(link.As(&file), S_OK);
+    ASSERT_EQ(file->Load(Win(u"chairs.lnk").c_str(), STGM_READ), S_OK);
+    WCHAR path[MAX_PATH];
+    ASSERT_EQ(link->GetPath(path, MAX_PATH, nullptr, 0), S_OK);
+    EXPECT_EQ(std::u16string(path), u"\\\\SERVER\\CAD\\Library\\chairs.dwg");
+    EXPECT_EQ(link->Resolve(nullptr, SLR_NO_UI | SLR_NOLINKINFO),
+              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    ASSERT_EQ(link->Resolve(nullptr, SLR_NO_UI), S_OK);
+    ASSERT_EQ(link->GetPath(path, MAX_PATH, nullptr, 0), S_OK);
+    EXPECT_EQ(std::u16string(path), u"Z:\\Library\\chairs.dwg");
 }
 
 TEST(ShellLinkFile, WritesWhatItReads) {

@@ -75,6 +75,16 @@ protected:
 
     const std::filesystem::path& Folder() const { return m_folder; }
 
+    // Maps another letter to a folder inside the test folder (created), as a share mounted
+    // on this machine would be.
+    void MapDrive(char16_t letter, std::u16string_view relative, UINT type) const {
+        MakeFolder(relative);
+        std::vector<fs::DriveMapping> map = fs::CurrentDriveMap();
+        std::erase_if(map, [&](const fs::DriveMapping& m) { return m.letter == letter; });
+        map.push_back({letter, Host(relative).string(), type, u""});
+        fs::SetDriveMap(map);
+    }
+
 private:
     std::filesystem::path m_folder;
     std::vector<fs::DriveMapping> m_saved_map;
