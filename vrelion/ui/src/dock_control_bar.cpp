@@ -183,7 +183,6 @@ BOOL CNwUiDockControlBar::DockControlBar(DWORD side) {
         SetParent(GetMainFrame());
     }
     m_dwStyle = (m_dwStyle & ~(CBRS_ALIGN_ANY | CBRS_FLOATING)) | side;
-    m_lastDockedSide = side;
     if (frame) {
         frame->DestroyWindow();
     }
@@ -206,9 +205,6 @@ BOOL CNwUiDockControlBar::FloatControlBar(const CRect& window_rect) {
         auto* frame = new CNwUiMiniDockFrame;
         if (!frame->CreateFor(this, main, window_rect)) {
             return FALSE;  // the frame deleted itself with its failed window
-        }
-        if (DWORD side = GetDockedSide()) {
-            m_lastDockedSide = side;
         }
         bool visible = (GetStyle() & WS_VISIBLE) != 0;
         m_floatFrame = frame;

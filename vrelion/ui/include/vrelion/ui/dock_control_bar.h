@@ -135,7 +135,6 @@ private:
     CNwUiMiniDockFrame* m_floatFrame = nullptr;
     int m_dockedWidth = kDefaultDockedWidth;
     CRect m_floatingRect;
-    DWORD m_lastDockedSide = CBRS_ALIGN_LEFT;
 
     Track m_track = Track::kNone;
     CPoint m_trackStart;     // screen point of the press
