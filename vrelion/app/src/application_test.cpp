@@ -165,6 +165,26 @@ TEST_F(AppApplication, BarsDockedLeftAndRightTakeTheirWidthOffTheDrawingView) {
     right.DestroyWindow();
 }
 
+TEST_F(AppApplication, ViewCommandLineHidesAndShowsTheBarAndTheViewTakesItsPlace) {
+    RECT view{};
+    GetClientRect(View(), &view);
+    RECT bar{};
+    GetWindowRect(m_app->Frame()->CommandLineBar()->GetSafeHwnd(), &bar);
+    const int bar_height = bar.bottom - bar.top;
+    ASSERT_GT(bar_height, 40);
+
+    m_app->Frame()->SendMessage(WM_COMMAND, kCmdViewCommandLine, 0);
+    EXPECT_FALSE(m_app->Frame()->CommandLineBar()->IsWindowVisible());
+    RECT taller{};
+    GetClientRect(View(), &taller);
+    EXPECT_EQ(taller.bottom, view.bottom + bar_height);
+
+    m_app->Frame()->SendMessage(WM_COMMAND, kCmdViewCommandLine, 0);
+    EXPECT_TRUE(m_app->Frame()->CommandLineBar()->IsWindowVisible());
+    GetClientRect(View(), &taller);
+    EXPECT_EQ(taller.bottom, view.bottom);
+}
+
 TEST_F(AppApplication, TheViewDrawsTheCurrentDrawingAndFollowsItsChanges) {
     const Box empty = DrawnPixels();  // "No drawing" only
     Open("Architecture.dxf");

@@ -9,6 +9,7 @@
 #   # exit: N          the exit code (default 0)
 #   # stderr: TEXT     TEXT appears in standard error
 #   # stdout: TEXT     TEXT appears in standard output
+#   # no-stdout: TEXT  TEXT does not appear in standard output
 #   # file: PATH       the run made PATH (relative to the folder), a PNG for *.png
 set -euo pipefail
 
@@ -44,6 +45,9 @@ done < <(sed -n 's/^# stderr: //p' "$script")
 while IFS= read -r text; do
   grep -qF -- "$text" "$work/stdout.txt" || complain "standard output lacks: $text"
 done < <(sed -n 's/^# stdout: //p' "$script")
+while IFS= read -r text; do
+  grep -qF -- "$text" "$work/stdout.txt" && complain "standard output has: $text"
+done < <(sed -n 's/^# no-stdout: //p' "$script")
 while IFS= read -r file; do
   if [ ! -s "$work/$file" ]; then
     complain "$file was not written"
