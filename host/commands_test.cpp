@@ -100,6 +100,19 @@ TEST_F(ContoraCommandsTest, ShutDownDeletesTheShownSetAndReportsHidden) {
     EXPECT_FALSE(GroupExists());
 }
 
+TEST_F(ContoraCommandsTest, TheHostsQuitWithTheSetShownDeletesItBeforeTheModuleGoes) {
+    Start(true);
+    Type(u"CONTORA");
+    const HWND set = FindPaletteSet();
+    ASSERT_NE(set, nullptr);
+    vredEditor()->removeReactor(&m_states);
+    m_reactorAdded = false;
+    m_host->Shutdown();
+    EXPECT_FALSE(IsWindow(set));
+    EXPECT_EQ(GetModuleHandleW(u"VrCtFrame.vrx"), nullptr);
+    EXPECT_TRUE(IsWindow(m_mainFrame));
+}
+
 TEST_F(ContoraCommandsTest, NavigatePromptsWithTheRememberedPathAndDoesNothingForNoAnswer) {
     Start(true);
     m_answers.Add(u"");
