@@ -253,9 +253,13 @@ TEST_F(PaletteFloatTest, VredShowControlBarShowsAndHidesNowOrAtTheNextLayout) {
 TEST_F(PaletteFloatTest, TheMenuButtonShowsTheSetsItemsThenTheDerivedClassesAndRunsTheChoice) {
     TestPaletteSet& set = FloatingSet(CRect(300, 100, 600, 500));
     std::vector<std::u16string> texts;
+    std::vector<std::u16string> grayed;
     controls::SetModalAnswerer([&](controls::ModalContext& context) {
         for (const auto& item : context.menu_items()) {
             texts.push_back(item.IsSeparator() ? u"-" : item.text);
+            if (!item.IsSeparator() && !item.IsEnabled()) {
+                grayed.push_back(item.text);
+            }
         }
         context.ChooseMenuItem(TestPaletteSet::kExtraCommand);
         return true;
@@ -265,6 +269,7 @@ TEST_F(PaletteFloatTest, TheMenuButtonShowsTheSetsItemsThenTheDerivedClassesAndR
               (std::vector<std::u16string>{u"Auto-hide", u"Dock left", u"Dock right", u"Float",
                                            u"Rename", u"-", u"Close", u"-", u"Extra item"}));
     EXPECT_EQ(set.m_extraCommands, 1);
+    EXPECT_EQ(grayed, std::vector<std::u16string>{u"Float"}) << "floating already";
 
     // The set's own items act on the set.
     controls::SetModalAnswerer([](controls::ModalContext& context) {
@@ -273,6 +278,21 @@ TEST_F(PaletteFloatTest, TheMenuButtonShowsTheSetsItemsThenTheDerivedClassesAndR
     });
     Click(set, set.MenuButtonRect());
     EXPECT_EQ(set.GetDockedSide(), CBRS_ALIGN_RIGHT);
+
+    // Docked on the right: that side is grayed, floating is offered.
+    grayed.clear();
+    controls::SetModalAnswerer([&](controls::ModalContext& context) {
+        for (const auto& item : context.menu_items()) {
+            if (!item.IsSeparator() && !item.IsEnabled()) {
+                grayed.push_back(item.text);
+            }
+        }
+        context.ChooseMenuItem(ID_NWUI_PS_FLOAT);
+        return true;
+    });
+    Click(set, set.MenuButtonRect());
+    EXPECT_EQ(grayed, std::vector<std::u16string>{u"Dock right"});
+    EXPECT_TRUE(set.IsFloating());
 }
 
 }  // namespace

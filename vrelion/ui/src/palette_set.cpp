@@ -719,12 +719,15 @@ UINT CNwUiPaletteSet::ShowContextMenu(CPoint screen) {
     if (!menu.CreatePopupMenu()) {
         return 0;
     }
-    menu.AppendMenu(MF_STRING | (m_autoRollup ? MF_CHECKED : 0) | (IsFloating() ? 0 : MF_GRAYED),
-                    ID_NWUI_PS_AUTOROLLUP, u"Auto-hide");
-    menu.AppendMenu(MF_STRING | ((m_dwDockStyle & CBRS_ALIGN_LEFT) ? 0 : MF_GRAYED),
-                    ID_NWUI_PS_DOCK_LEFT, u"Dock left");
-    menu.AppendMenu(MF_STRING | ((m_dwDockStyle & CBRS_ALIGN_RIGHT) ? 0 : MF_GRAYED),
-                    ID_NWUI_PS_DOCK_RIGHT, u"Dock right");
+    // Auto roll-up is a setting a docked set keeps for when it floats, as the button is.
+    menu.AppendMenu(MF_STRING | (m_autoRollup ? MF_CHECKED : 0), ID_NWUI_PS_AUTOROLLUP,
+                    u"Auto-hide");
+    auto dock_item = [&](DWORD side) {
+        bool possible = (m_dwDockStyle & side) && GetDockedSide() != side;
+        return MF_STRING | (possible ? 0 : MF_GRAYED);
+    };
+    menu.AppendMenu(dock_item(CBRS_ALIGN_LEFT), ID_NWUI_PS_DOCK_LEFT, u"Dock left");
+    menu.AppendMenu(dock_item(CBRS_ALIGN_RIGHT), ID_NWUI_PS_DOCK_RIGHT, u"Dock right");
     menu.AppendMenu(MF_STRING | (IsFloating() ? MF_GRAYED : 0), ID_NWUI_PS_FLOAT, u"Float");
     if (m_flags & NWUI_PSS_EDIT_NAME) {
         menu.AppendMenu(MF_STRING, ID_NWUI_PS_RENAME, u"Rename");
