@@ -212,6 +212,13 @@ TEST_F(PaletteFloatTest, TheCloseButtonCallsOnClosingAndHidesTheSet) {
     EXPECT_FALSE(floating.IsWindowVisible());
     EXPECT_FALSE(frame->IsWindowVisible());
 
+    // A close request does the same and keeps the window.
+    ASSERT_TRUE(vredShowControlBar(floating.GetSafeHwnd(), TRUE, FALSE));
+    floating.SendMessage(WM_CLOSE);
+    EXPECT_EQ(floating.m_closing, 2);
+    EXPECT_TRUE(IsWindow(floating.GetSafeHwnd()));
+    EXPECT_FALSE(frame->IsWindowVisible());
+
     // A press that leaves the button before the release does nothing.
     ASSERT_TRUE(vredShowControlBar(floating.GetSafeHwnd(), TRUE, FALSE));
     Pump();
@@ -219,7 +226,7 @@ TEST_F(PaletteFloatTest, TheCloseButtonCallsOnClosingAndHidesTheSet) {
     ASSERT_TRUE(win::input::Drag(floating.GetSafeHwnd(), close.CenterPoint(),
                                  POINT{close.left + 3, close.bottom + 40}));
     Pump();
-    EXPECT_EQ(floating.m_closing, 1);
+    EXPECT_EQ(floating.m_closing, 2);
     EXPECT_TRUE(frame->IsWindowVisible());
 }
 

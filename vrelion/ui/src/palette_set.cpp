@@ -47,6 +47,7 @@ CONTORA_ON_WM_TIMER()
 CONTORA_ON_WM_SHOWWINDOW()
 CONTORA_ON_WM_WINDOWPOSCHANGING()
 CONTORA_ON_WM_WINDOWPOSCHANGED()
+CONTORA_ON_WM_CLOSE()
 CONTORA_ON_MESSAGE(CNwUiPaletteSet::kRenameDoneMessage, OnRenameDone)
 CONTORA_END_MESSAGE_MAP()
 
@@ -713,6 +714,10 @@ void CNwUiPaletteSet::Close() {
 }
 
 void CNwUiPaletteSet::OnClosing() {}
+
+void CNwUiPaletteSet::OnClose() {
+    Close();
+}
 
 UINT CNwUiPaletteSet::ShowContextMenu(CPoint screen) {
     CMenu menu;

@@ -217,6 +217,8 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnShowWindow(BOOL show, UINT status);
     void OnWindowPosChanged(WINDOWPOS* pos);
+    // A close request hides the set as the close button does; the window stays.
+    void OnClose();
     BOOL OnCommand(WPARAM wp, LPARAM lp) override;
     void OnDockStateChanged() override;
     // A rolled-up set expands before it is placed anew.
