@@ -315,11 +315,26 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             return ExpectText(step);
         case StepKind::kWaitIdle:
             break;
-        case StepKind::kLoadModule:
+        case StepKind::kLoadModule: {
+            // A name with a slash is a host path (relative to the current folder); others
+            // go to the linker as they are (a bare name, or a Windows path).
+            std::u16string name = base::Utf8ToUtf16(step.text);
+            if (step.text.find('/') != std::string::npos) {
+                std::error_code ignored;
+                const std::string absolute =
+                    std::filesystem::absolute(step.text, ignored).lexically_normal().string();
+                std::optional<std::u16string> windows = fs::HostPathToWindows(absolute);
+                if (!windows) {
+                    return Fail(step,
+                                "load-module: " + absolute + " is on no drive of the drive map");
+                }
+                name = std::move(*windows);
+            }
             if (VrRxDynamicLinker* linker = vrrxDynamicLinker()) {
-                linker->loadModule(base::Utf8ToUtf16(step.text).c_str(), true);
+                linker->loadModule(name.c_str(), true);
             }
             break;
+        }
         case StepKind::kQuit:
             Application::RequestQuit();
             return true;

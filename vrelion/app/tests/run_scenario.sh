@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one scenario script with `vrelion --headless --script` in a temporary folder of its
 # own: a copy of the build's machine hive, a fresh user hive, the sample drawings in
-# samples/ and the test data in data/; snapshots go into snapshots/.
+# samples/, the test data in data/ and the host core's test modules in modules/; snapshots
+# go into snapshots/.
 #
-#   run_scenario.sh VRELION SCRIPT.vrs DATA_DIR
+#   run_scenario.sh VRELION SCRIPT.vrs DATA_DIR MODULES_DIR
 #
 # Header comments of the script say what the run must show:
 #   # exit: N          the exit code (default 0)
@@ -16,6 +17,7 @@ set -euo pipefail
 vrelion=$1
 script=$2
 data=$3
+modules=$4
 program=$(dirname "$(dirname "$vrelion")")
 
 tmp_root=${CONTORA_TEST_TMP:-/tmp}
@@ -26,6 +28,7 @@ trap 'rm -rf "$work"' EXIT
 cp "$program/vrelion-machine.db" "$work/machine.db"
 cp -r "$program/Sample/Contora" "$work/samples"
 cp -r "$data" "$work/data"
+cp -r "$modules" "$work/modules"
 
 expected_exit=$(sed -n 's/^# exit: *//p' "$script" | head -n1)
 expected_exit=${expected_exit:-0}
