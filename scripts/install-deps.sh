@@ -12,6 +12,7 @@ packages=(
   libgtk-3-dev xvfb xdotool
   libcurl4-gnutls-dev
   liblnk-utils
+  libglib2.0-dev librsvg2-dev shared-mime-info adwaita-icon-theme hicolor-icon-theme
 )
 
 missing=()
