@@ -124,8 +124,8 @@ std::optional<std::u16string> ChooseFile(const FileChooserRequest& request) {
         GTK_RESPONSE_CANCEL, request.save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
-    // Replacing a file is the host's question (its flags say when to ask), not GTK's.
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser,
+                                                   request.save && request.confirm_overwrite);
     AddFilters(chooser, request.extensions);
     ApplyDefault(chooser, request);
 

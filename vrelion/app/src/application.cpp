@@ -28,6 +28,9 @@ constexpr RECT kFrameRect = {40, 24, 40 + 1120, 24 + 720};
 // for ever; stop rather than hang a script.
 constexpr int kMaxIdleRounds = 10000;
 
+// The host's file dialog flags: 1 a new file, 16 the default names a folder, 32 replace an
+// existing file without asking. A name chosen for saving without a suffix gets the first of
+// the extensions, as the host's prompt gives it.
 std::optional<std::u16string> ChooseWithGtk(const FileDialogRequest& request) {
     present::FileChooserRequest chooser;
     chooser.title = std::u16string(request.title);
@@ -35,7 +38,21 @@ std::optional<std::u16string> ChooseWithGtk(const FileDialogRequest& request) {
     chooser.extensions = std::u16string(request.extensions);
     chooser.save = (request.flags & 1) != 0;
     chooser.folder_default = (request.flags & 16) != 0;
-    return present::ChooseFile(chooser);
+    chooser.confirm_overwrite = (request.flags & 32) == 0;
+    std::optional<std::u16string> chosen = present::ChooseFile(chooser);
+    if (chosen && chooser.save) {
+        const std::size_t slash = chosen->find_last_of(u"\\/");
+        const std::size_t dot = chosen->find_last_of(u'.');
+        const bool has_suffix =
+            dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
+        const std::u16string_view first =
+            request.extensions.substr(0, request.extensions.find(u';'));
+        if (!has_suffix && !first.empty() && first != u"*") {
+            *chosen += u".";
+            *chosen += first;
+        }
+    }
+    return chosen;
 }
 
 }  // namespace

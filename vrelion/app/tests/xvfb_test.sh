@@ -2,7 +2,9 @@
 # The interactive host on an X server of the test's own (Xvfb on a free display number): its
 # main window appears with the program's title, a command typed with xdotool runs (its echo
 # reaches standard output, where the host copies the command line's output, and the title
-# names the new drawing), and Alt+F4 closes the window and ends the program with exit code 0.
+# names the new drawing), a prompt takes a typed answer and Escape, File > Open... and
+# File > Save As... go through GTK's file choosers, and Alt+F4 closes the window and ends the
+# program with exit code 0.
 #
 #   xvfb_test.sh VRELION
 #
@@ -120,7 +122,28 @@ for attempt in 1 2 3 4 5; do
 done
 [ "$opened" = 1 ] || fail "the drawing chosen in the file chooser did not open"
 
+# File > Save As... in the save variant of the chooser: a name typed without a suffix is saved
+# with the drawing's extension.
 win=$(find_window "Vrelion - Plumbing.dxf")
+xdotool mousemove --window "$win" 20 10 click 1
+xdotool key Down Down Down Return  # New, Open..., Save As...
+saver_mapped() { window_mapped "Save drawing as"; }
+wait_until saver_mapped || fail "File > Save As... showed no file chooser"
+saved=0
+for attempt in 1 2 3 4 5; do
+  saver=$(find_window "Save drawing as")
+  [ -n "$saver" ] || break
+  xdotool windowfocus --sync "$saver"
+  xdotool key ctrl+a
+  xdotool type --delay 10 "$work/copy"
+  xdotool key Return
+  if wait_within 2 window_mapped "Vrelion - copy.dxf"; then saved=1; break; fi
+  echo "the save chooser is still open after attempt $attempt"
+done
+[ "$saved" = 1 ] || fail "the drawing was not saved under the name typed"
+[ -s "$work/copy.dxf" ] || fail "copy.dxf was not written"
+
+win=$(find_window "Vrelion - copy.dxf")
 xdotool windowfocus --sync "$win"
 xdotool key alt+F4
 wait_until host_exited || fail "closing the main window did not end the program"

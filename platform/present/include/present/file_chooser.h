@@ -19,6 +19,8 @@ struct FileChooserRequest {
     // files. Empty: all files only.
     std::u16string extensions;
     bool save = false;  // a new file: the save variant, which accepts a name that is missing
+    // Save: GTK asks before a chosen file that exists is replaced.
+    bool confirm_overwrite = true;
 };
 
 // The chosen file as a Windows path; nothing when cancelled, when the presenter is not
