@@ -63,6 +63,17 @@ void ByteWriter::Bytes(std::span<const std::uint8_t> bytes) {
     m_data.insert(m_data.end(), bytes.begin(), bytes.end());
 }
 
+void ByteWriter::Utf16z(std::u16string_view text) {
+    for (char16_t c : text)
+        U16(c);
+    U16(0);
+}
+
+void ByteWriter::Narrowz(std::string_view text) {
+    m_data.insert(m_data.end(), text.begin(), text.end());
+    m_data.push_back(0);
+}
+
 void ByteWriter::PatchU32(std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         m_data.at(at + i) = static_cast<std::uint8_t>(v >> (8 * i));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shell {
@@ -46,6 +47,10 @@ public:
     void U32(std::uint32_t v);
     void U64(std::uint64_t v);
     void Bytes(std::span<const std::uint8_t> bytes);
+    // UTF-16 characters and a null character.
+    void Utf16z(std::u16string_view text);
+    // Narrow characters and a null byte.
+    void Narrowz(std::string_view text);
     // Overwrites four bytes written before (a size field filled in once the size is known).
     void PatchU32(std::size_t at, std::uint32_t v);
     void PatchU16(std::size_t at, std::uint16_t v);

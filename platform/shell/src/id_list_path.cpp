@@ -41,12 +41,6 @@ std::uint32_t FatDateTime(const FILETIME& time) {
     return date | (clock << 16);
 }
 
-void WriteUtf16z(ByteWriter& w, std::u16string_view text) {
-    for (char16_t c : text)
-        w.U16(c);
-    w.U16(0);
-}
-
 void WriteFileEntry(ByteWriter& w, std::u16string_view name, bool is_last,
                     const WIN32_FIND_DATAW* found) {
     const bool is_folder =
@@ -66,12 +60,11 @@ void WriteFileEntry(ByteWriter& w, std::u16string_view name, bool is_last,
     w.U16(static_cast<std::uint16_t>(found ? found->dwFileAttributes & 0xFFFF
                                            : (is_folder ? FILE_ATTRIBUTE_DIRECTORY : 0)));
     if (ansi_ok) {
-        w.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size()));
-        w.U8(0);
+        w.Narrowz(ansi);
         if ((w.Size() - start) % 2)
             w.U8(0);
     } else {
-        WriteUtf16z(w, name);
+        w.Utf16z(name);
     }
 
     const std::size_t extension = w.Size();
@@ -87,7 +80,7 @@ void WriteFileEntry(ByteWriter& w, std::u16string_view name, bool is_last,
     w.U16(0);  // no localised name
     w.U32(0);
     w.U32(0);
-    WriteUtf16z(w, name);
+    w.Utf16z(name);
     w.U16(static_cast<std::uint16_t>(extension - start));
     w.PatchU16(extension, static_cast<std::uint16_t>(w.Size() - extension));
     w.PatchU16(start, static_cast<std::uint16_t>(w.Size() - start));

@@ -261,15 +261,7 @@ LinkFile Parse(Bytes bytes) {
 }
 
 void WriteAnsiz(ByteWriter& w, std::u16string_view text) {
-    const std::string ansi = Utf16ToAnsi(text);
-    w.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(ansi.data()), ansi.size()));
-    w.U8(0);
-}
-
-void WriteUtf16z(ByteWriter& w, std::u16string_view text) {
-    for (char16_t c : text)
-        w.U16(c);
-    w.U16(0);
+    w.Narrowz(Utf16ToAnsi(text));
 }
 
 bool FitsAnsi(std::u16string_view text) {
@@ -288,7 +280,7 @@ void WriteVolume(ByteWriter& w, const LinkVolume& v) {
         // The narrow label's offset 0x14 says "use the Unicode one", which follows at once.
         w.U32(0x14);
         w.U32(0x14);
-        WriteUtf16z(w, v.label);
+        w.Utf16z(v.label);
     } else {
         w.U32(0x10);
         WriteAnsiz(w, v.label);
@@ -318,10 +310,10 @@ void WriteNetwork(ByteWriter& w, const LinkNetwork& n) {
     }
     if (unicode) {
         w.PatchU32(offsets + 12, static_cast<std::uint32_t>(w.Size() - start));
-        WriteUtf16z(w, n.net_name);
+        w.Utf16z(n.net_name);
         if (device) {
             w.PatchU32(offsets + 16, static_cast<std::uint32_t>(w.Size() - start));
-            WriteUtf16z(w, n.device_name);
+            w.Utf16z(n.device_name);
         }
     }
     w.PatchU32(start, static_cast<std::uint32_t>(w.Size() - start));
@@ -353,10 +345,10 @@ void WriteLinkInfo(ByteWriter& w, const LinkInfo& info) {
     if (unicode) {
         if (info.volume) {
             w.PatchU32(start + 28, here());
-            WriteUtf16z(w, info.local_base_path);
+            w.Utf16z(info.local_base_path);
         }
         w.PatchU32(start + 32, here());
-        WriteUtf16z(w, info.common_path_suffix);
+        w.Utf16z(info.common_path_suffix);
     }
     w.PatchU32(start, here());
 }

@@ -13,7 +13,8 @@
 namespace shell {
 namespace {
 
-bool IsDrivePath(std::u16string_view path) {
+// "X:\...": a full path on a drive letter.
+bool IsFullDrivePath(std::u16string_view path) {
     return path.size() >= 3 && path[1] == u':' && path[2] == u'\\';
 }
 
@@ -106,7 +107,7 @@ void DescribeTarget(const std::u16string& path, LinkFile& link) {
         return;
 
     WIN32_FIND_DATAW found{};
-    const bool is_root = (IsDrivePath(path) && path.size() == 3);
+    const bool is_root = (IsFullDrivePath(path) && path.size() == 3);
     if (is_root) {
         link.attributes = GetFileAttributesW(path.c_str());
         if (link.attributes == INVALID_FILE_ATTRIBUTES)
@@ -121,7 +122,7 @@ void DescribeTarget(const std::u16string& path, LinkFile& link) {
     }
 
     LinkInfo info;
-    if (IsDrivePath(path)) {
+    if (IsFullDrivePath(path)) {
         link.id_list = IdListForPath(path);
         const std::u16string root = path.substr(0, 3);
         LinkVolume volume;
@@ -146,7 +147,7 @@ void DescribeTarget(const std::u16string& path, LinkFile& link) {
 }
 
 std::u16string RelativeTargetPath(std::u16string_view from_file, std::u16string_view target) {
-    if (!IsDrivePath(from_file) || !IsDrivePath(target) ||
+    if (!IsFullDrivePath(from_file) || !IsFullDrivePath(target) ||
         !base::EqualsNoCase(from_file.substr(0, 2), target.substr(0, 2)))
         return {};
     const auto from = Components(FolderOf(from_file).substr(3));
