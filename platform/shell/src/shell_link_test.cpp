@@ -7,6 +7,7 @@
 #include "com/error_info.h"
 #include "fs/attributes.h"
 #include "fs/drives.h"
+#include "fs/names.h"
 #include "link_file.h"
 #include "shell_test_support.h"
 
@@ -53,11 +54,21 @@ TEST_F(ShellLinkTest, RoundTripsTargetsOfEveryKind) {
     MakeFile(u"Données\\Überblick ä€.dwg");
     MakeFile(u"日本語\\図面.dxf");
     MakeFile(u"odd names\\a b;c#d%e 'f' (1).dwg");
+    // A host name that a Windows name cannot hold, and one that is not UTF-8: fs maps them
+    // to private-use characters, which the shortcut must keep.
+    std::ofstream(Folder() / "odd:name?.dxf") << "x";
+    std::ofstream(Folder() / "latin1-\xE9.dxf") << "x";
+    const std::u16string mapped = Win(fs::HostNameToWindows("odd:name?.dxf"));
+    const std::u16string latin1 = Win(fs::HostNameToWindows("latin1-\xE9.dxf"));
+    ASSERT_NE(GetFileAttributesW(mapped.c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_NE(GetFileAttributesW(latin1.c_str()), INVALID_FILE_ATTRIBUTES);
     struct Case {
         std::u16string target;
         std::u16string expected;
     };
     const Case cases[] = {
+        {mapped, mapped},
+        {latin1, latin1},
         {Win(u"Data\\plan.dxf"), Win(u"Data\\plan.dxf")},
         {Win(u"Data\\Blocks\\"), Win(u"Data\\Blocks")},  // folder, trailing backslash dropped
         {Win(u"Données\\Überblick ä€.dwg"), Win(u"Données\\Überblick ä€.dwg")},
@@ -172,6 +183,38 @@ TEST_F(ShellLinkTest, PersistFileReportsItsFileAndClass) {
     EXPECT_EQ(clsid, CLSID_ShellLink);
     com::ComPtr<IPersist> persist;
     EXPECT_EQ(link.As(&persist), S_OK);
+}
+
+TEST_F(ShellLinkTest, RelativePathComesFromTheShortcutOrTheFileGivenToSetRelativePath) {
+    MakeFile(u"Data\\plan.dxf");
+    MakeFolder(u"Links\\Deep");
+    auto link = NewLink();
+    ASSERT_EQ(link->SetPath(Win(u"Data\\plan.dxf").c_str()), S_OK);
+    auto file = FileOf(link);
+    ASSERT_EQ(file->Save(Win(u"Links\\Deep\\plan.lnk").c_str(), TRUE), S_OK);
+    auto own = ParseLinkFile(ReadBytes(u"Links\\Deep\\plan.lnk"));
+    ASSERT_TRUE(own.link);
+    EXPECT_EQ(own.link->relative_path, u"..\\..\\Data\\plan.dxf");
+
+    // A copy saved elsewhere (remember = FALSE) leaves the current file and the dirty state.
+    ASSERT_EQ(link->SetRelativePath(Win(u"Data\\index.txt").c_str(), 0), S_OK);
+    ASSERT_EQ(file->Save(Win(u"copy.lnk").c_str(), FALSE), S_OK);
+    EXPECT_EQ(file->IsDirty(), S_OK);
+    LPOLESTR current = nullptr;
+    ASSERT_EQ(file->GetCurFile(&current), S_OK);
+    EXPECT_EQ(std::u16string(current), Win(u"Links\\Deep\\plan.lnk"));
+    CoTaskMemFree(current);
+    auto copy = ParseLinkFile(ReadBytes(u"copy.lnk"));
+    ASSERT_TRUE(copy.link);
+    EXPECT_EQ(copy.link->relative_path, u".\\plan.dxf");
+
+    // No relative path between drives.
+    MapDrive(u'U', u"other drive", DRIVE_FIXED);
+    ASSERT_EQ(link->SetRelativePath(u"U:\\x.lnk", 0), S_OK);
+    ASSERT_EQ(file->Save(nullptr, TRUE), S_OK);
+    auto across = ParseLinkFile(ReadBytes(u"Links\\Deep\\plan.lnk"));
+    ASSERT_TRUE(across.link);
+    EXPECT_TRUE(across.link->relative_path.empty());
 }
 
 TEST_F(ShellLinkTest, ResolveFindsPresentTargetsAndFailsQuietlyForVanishedOnes) {
