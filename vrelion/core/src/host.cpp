@@ -117,6 +117,7 @@ bool Host::Start() {
     State& state = *m_state;
     g_current = this;
     g_state = &state;
+    state.ui = TakePendingUiHooks();
     state.started = true;
     state.running = true;
 

@@ -73,6 +73,9 @@ struct Host::State {
 // The running host's state, or null.
 Host::State* CurrentState();
 
+// The hooks plugged in while no host was running, which the starting host takes over.
+UiHooks TakePendingUiHooks();
+
 // Takes out what the module at base left registered: commands, reactors, services and
 // system registry entries. Prints what was left behind; answers how many of those.
 int PurgeModule(Host::State& host, const void* base, std::u16string_view module_name);

@@ -3,6 +3,7 @@
 #include "vrelion/core/ui_hooks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text.h"
 #include "database.h"
@@ -173,54 +174,64 @@ std::optional<std::u16string> AskForAddress(Host::State& host,
     return address;
 }
 
+namespace {
+
+// What was plugged in while no host was running: the next host takes it at its start, so that
+// the windows are known before the start-up modules load.
+UiHooks& PendingHooks() {
+    static UiHooks pending;
+    return pending;
+}
+
+UiHooks& Hooks() {
+    Host::State* host = CurrentState();
+    return host ? host->ui : PendingHooks();
+}
+
+}  // namespace
+
+UiHooks TakePendingUiHooks() {
+    return std::exchange(PendingHooks(), UiHooks{});
+}
+
 void SetMainFrame(HWND frame) {
-    if (Host::State* host = CurrentState())
-        host->ui.main_frame = frame;
+    Hooks().main_frame = frame;
 }
 
 void SetDrawingView(HWND view) {
-    if (Host::State* host = CurrentState())
-        host->ui.drawing_view = view;
+    Hooks().drawing_view = view;
 }
 
 void SetDockedCommandLine(HWND command_line) {
-    if (Host::State* host = CurrentState())
-        host->ui.docked_command_line = command_line;
+    Hooks().docked_command_line = command_line;
 }
 
 void SetControlBarHost(ControlBarHost* control_bars) {
-    if (Host::State* host = CurrentState())
-        host->ui.control_bars = control_bars;
+    Hooks().control_bars = control_bars;
 }
 
 void SetFileDialogProvider(FileDialogProvider provider) {
-    if (Host::State* host = CurrentState())
-        host->ui.file_dialog = std::move(provider);
+    Hooks().file_dialog = std::move(provider);
 }
 
 void SetBrowserDialogProvider(BrowserDialogProvider provider) {
-    if (Host::State* host = CurrentState())
-        host->ui.browser_dialog = std::move(provider);
+    Hooks().browser_dialog = std::move(provider);
 }
 
 void SetHelpViewer(HelpViewer viewer) {
-    if (Host::State* host = CurrentState())
-        host->ui.help_viewer = std::move(viewer);
+    Hooks().help_viewer = std::move(viewer);
 }
 
 void SetWebPageOpener(WebPageOpener opener) {
-    if (Host::State* host = CurrentState())
-        host->ui.web_page_opener = std::move(opener);
+    Hooks().web_page_opener = std::move(opener);
 }
 
 void SetResourceSourceQuery(ResourceSourceQuery query) {
-    if (Host::State* host = CurrentState())
-        host->ui.resource_query = query;
+    Hooks().resource_query = query;
 }
 
 void SetRefreshInProgress(bool refreshing) {
-    if (Host::State* host = CurrentState())
-        host->ui.refreshing = refreshing;
+    Hooks().refreshing = refreshing;
 }
 
 bool IsRefreshInProgress() {

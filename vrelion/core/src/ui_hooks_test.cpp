@@ -73,6 +73,24 @@ TEST_F(HostUiHooksTest, TheWindowsTheUserInterfaceSetAreTheOnesModulesGet) {
     EXPECT_NE(vredGetVrelResourceInstance(), nullptr);
 }
 
+// The executable makes its windows before the host starts, because the modules loaded at
+// start-up ask for them; what it plugs in then goes to the next host, once.
+TEST_F(HostTest, WindowsPluggedInBeforeTheStartGoToTheStartingHostOnly) {
+    win::ResetWindowSystemForTesting();
+    HWND frame = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+    SetMainFrame(frame);
+    SetHelpViewer([](std::u16string_view, std::u16string_view, int) { return true; });
+    StartHost();
+    EXPECT_EQ(vdsw_vrelMainWnd(), frame);
+    EXPECT_EQ(vredHelp(u"", u"topic", 0), RTNORM);
+    EXPECT_EQ(NewOutput().find("topic"), std::string::npos);  // the viewer showed it
+
+    m_host.reset();
+    StartHost();
+    EXPECT_EQ(vdsw_vrelMainWnd(), nullptr);
+    win::ResetWindowSystemForTesting();
+}
+
 TEST_F(HostUiHooksTest, ControlBarsShowAndHideNowOrAtTheNextLayoutPass) {
     HWND frame = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
     HWND bar = MakeWindow(WS_CHILD, frame);

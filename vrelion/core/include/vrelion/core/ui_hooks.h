@@ -1,6 +1,7 @@
 // What the user interface plugs into the running host: its windows, the control bar layout,
 // the dialogs the host calls for and the help viewer. Each setter applies to the running host
-// (Host::Current()) and is forgotten with it; without a host it does nothing. Where nothing
+// (Host::Current()) and is forgotten with it; set while no host runs, it waits for the next
+// host's start, so that the modules loaded at start-up find the windows. Where nothing
 // is plugged in the host works without windows: dialogs become prompts on the command line.
 #pragma once
 
