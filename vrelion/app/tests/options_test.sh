@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The executable's own command line: --help and --version print to standard output and exit
 # 0; an unknown option prints the usage to standard error and exits 2; without a display and
-# without --headless it says so and exits 2; a missing script exits 1 naming it.
+# without --headless it says so and exits 2; a missing script exits 1 naming it; drawings
+# that cannot open are reported and the host starts.
 #
 #   options_test.sh VRELION
 set -uo pipefail
@@ -44,4 +45,10 @@ status=$?
 [ "$status" = 0 ] || complain "headless start-up: exit code $status: $(cat "$work/err")"
 [ -s "$work/err" ] && complain "headless start-up printed errors: $(cat "$work/err")"
 [ -f "$work/config/vrelion/user.db" ] || complain "the user hive was not made under XDG_CONFIG_HOME"
+
+# Drawings named on the command line open at start; one that does not parse, or is missing,
+# is reported on the command line (copied to standard output) and the host starts anyway.
+printf '0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot-a-number\n' >"$work/broken.dxf"
+check bad-drawing-argument 0 out 'broken\.dxf' --headless "$work/broken.dxf"
+check missing-drawing-argument 0 out 'missing\.dxf' --headless "$work/missing.dxf"
 exit $failed
