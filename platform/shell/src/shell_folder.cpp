@@ -8,6 +8,8 @@
 #include "fs/attributes.h"
 #include "fs/drives.h"
 #include "shell/icons.h"
+#include "shell/mime.h"
+#include "shell/settings.h"
 #include "shell/special_folders.h"
 
 namespace shell {
@@ -57,6 +59,27 @@ std::u16string NormaliseDrivePath(std::u16string_view path) {
         at = end;
     }
     return out;
+}
+
+// A file's shown name: shortcuts never show their extension (the shell marks .lnk and .url
+// "never show"); other files hide it only when the user chose to hide the extensions of known
+// types ("HideFileExt") and the MIME database knows the type.
+std::u16string ShownFileName(const std::u16string& path) {
+    std::u16string name = LastComponent(path);
+    const auto dot = name.rfind(u'.');
+    if (dot == std::u16string::npos || dot == 0)
+        return name;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return name;
+    bool hide = IsLinkName(name);
+    if (!hide) {
+        SHELLFLAGSTATE settings{};
+        SHGetSettings(&settings, SSF_SHOWEXTENSIONS);
+        hide = !settings.fShowExtensions &&
+               FileTypeOf(name, false).content_type != "application/octet-stream";
+    }
+    return hide ? name.substr(0, dot) : name;
 }
 
 HRESULT MakeStrRet(const std::u16string& text, STRRET* out) {
@@ -306,7 +329,7 @@ std::u16string DisplayNameOf(const ItemDescription& item) {
             return shown + u" (" + item.path.substr(0, 2) + u")";
         }
         case ItemKind::kFileSystem:
-            return LastComponent(item.path);
+            return ShownFileName(item.path);
         case ItemKind::kUnknown:
             break;
     }

@@ -182,10 +182,31 @@ TEST_F(ShellFolderTest, ShortcutsHaveTheLinkOverlay) {
     EXPECT_EQ(folder->GetAttributesOf(1, items, &attributes), S_OK);
     EXPECT_EQ(attributes, SFGAO_LINK);
 
+    EXPECT_EQ(NameOf(folder.Get(), link_pidl.Get(), SHGDN_NORMAL), u"temp0");
+    EXPECT_EQ(NameOf(folder.Get(), link_pidl.Get(), SHGDN_INFOLDER | SHGDN_FORPARSING),
+              u"temp0.lnk");
+
     IdListPtr text_pidl = Parse(folder.Get(), u"notes.txt");
     index = -1;
     EXPECT_EQ(overlay->GetOverlayIndex(text_pidl.Get(), &index), S_FALSE);
     EXPECT_EQ(index, -1);
+}
+
+TEST_F(ShellFolderTest, ExtensionsOfKnownTypesHideWhenTheUserSaysSo) {
+    MakeFile(u"notes.txt");
+    MakeFile(u"data.qqq");
+    MakeFolder(u"v1.2");
+    auto shown = [this](const char16_t* name) {
+        SHFILEINFOW info{};
+        SHGetFileInfoW(Win(name).c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME);
+        return std::u16string(info.szDisplayName);
+    };
+    EXPECT_EQ(shown(u"notes.txt"), u"notes.txt");
+    SetUserDword(u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced",
+                 u"HideFileExt", 1);
+    EXPECT_EQ(shown(u"notes.txt"), u"notes");
+    EXPECT_EQ(shown(u"data.qqq"), u"data.qqq");  // a type nobody knows keeps it
+    EXPECT_EQ(shown(u"v1.2"), u"v1.2");          // folders have no extension
 }
 
 TEST_F(ShellFolderTest, StrRetCopiesEveryKindAndCuts) {

@@ -103,8 +103,9 @@ HRESULT StrRetToBufW(STRRET* strret, PCUITEMID_CHILD pidl, LPWSTR buffer, UINT s
 namespace shell {
 
 // The name the shell shows for an item (SHGDN_NORMAL): "Desktop", "Computer", "Network", a
-// drive as "Label (C:)", a folder or file by its name. A label written in capitals only is
-// shown with its first letter capital and the rest small ("MY DISC" is "My disc"); a drive
+// drive as "Label (C:)", a folder or file by its name (without the extension for .lnk and
+// .url files, and for files of known types when "HideFileExt" is set). A label written in capitals
+// only is shown with its first letter capital and the rest small ("MY DISC" is "My disc"); a drive
 // without a label (or without its medium) is named by its type ("Local Disk (C:)").
 std::u16string DisplayNameOf(const ItemDescription& item);
 // The SFGAO_* attributes of an item (SFGAO_HASSUBFOLDER is assumed for every folder).
