@@ -93,11 +93,10 @@ Application* Application::Current() {
 
 bool Application::Start(const std::u16string& program_folder) {
     m_host = std::make_unique<Host>(HostOptions{program_folder});
-    if (!m_host->Start()) {
-        return false;
-    }
     Line().SetOutputListener([this](std::u16string_view text) { OnOutput(text); });
 
+    // The windows and hooks first: the modules the host loads at start-up look for the main
+    // frame, and may dock their bars in it, while they start.
     m_frame = std::make_unique<CMainFrame>(&Line());
     if (!m_frame->CreateFrame(kFrameRect)) {
         std::fputs("vrelion: the main window could not be created\n", stderr);
@@ -124,6 +123,10 @@ bool Application::Start(const std::u16string& program_folder) {
         });
         Line().SetLineSource(m_line_source.get());
     }
+    if (!m_host->Start()) {
+        return false;
+    }
+
     if (VrEdCommandStack* commands = vrrxSysRegistryLookup<VrEdCommandStack>(VRED_COMMAND_STACK)) {
         commands->addCommand(kCommandGroup, u"QUIT", u"QUIT", VRRX_CMD_SESSION, &QuitCommand);
     }
