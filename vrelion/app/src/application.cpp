@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -13,6 +14,7 @@
 #include "vrelion/ed_command_stack.h"
 #include "vrelion/rx_dictionary.h"
 #include "win/message_queue.h"
+#include "win/surface_dc.h"
 #include "win/window.h"
 #include "win/window_pos.h"
 
@@ -23,7 +25,17 @@ namespace {
 Application* g_application = nullptr;
 
 constexpr const char16_t* kCommandGroup = u"VREL_APP";
-constexpr RECT kFrameRect = {40, 24, 40 + 1120, 24 + 720};
+constexpr SIZE kFrameSize = {1120, 720};
+
+// The frame's first place: its usual size, less what the work area lacks, inset from its
+// top-left corner.
+RECT FrameRect() {
+    const RECT work = gdi::GetWorkArea();
+    const int width = std::min<int>(kFrameSize.cx, work.right - work.left - 2 * 40);
+    const int height = std::min<int>(kFrameSize.cy, work.bottom - work.top - 2 * 24);
+    return RECT{work.left + 40, work.top + 24, work.left + 40 + std::max(width, 320),
+                work.top + 24 + std::max(height, 240)};
+}
 // A pump that keeps finding work after this many rounds has a window that repaints itself
 // for ever; stop rather than hang a script.
 constexpr int kMaxIdleRounds = 10000;
@@ -98,7 +110,7 @@ bool Application::Start(const std::u16string& program_folder) {
     // The windows and hooks first: the modules the host loads at start-up look for the main
     // frame, and may dock their bars in it, while they start.
     m_frame = std::make_unique<CMainFrame>(&Line());
-    if (!m_frame->CreateFrame(kFrameRect)) {
+    if (!m_frame->CreateFrame(FrameRect())) {
         std::fputs("vrelion: the main window could not be created\n", stderr);
         return false;
     }
