@@ -1,5 +1,6 @@
 #include "shell/icon_theme.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -201,12 +202,30 @@ const IconTheme& IconTheme::User() {
 
 std::optional<std::string> IconTheme::FileIn(const std::string& theme, const Directory& d,
                                              const std::string& name) const {
-    for (const std::string& base : m_base_folders)
+    for (const std::string& base : m_base_folders) {
+        const std::string folder = base + "/" + theme + "/" + d.name;
+        const std::unordered_set<std::string>& files = Listing(folder);
         for (const char* extension : kExtensions)
-            if (std::string path = base + "/" + theme + "/" + d.name + "/" + name + extension;
-                IsFile(path))
-                return path;
+            if (files.count(name + extension))
+                return folder + "/" + name + extension;
+    }
     return std::nullopt;
+}
+
+// A theme has a hundred directories or more under several base folders; reading each once
+// beats a stat per candidate file and name.
+const std::unordered_set<std::string>& IconTheme::Listing(const std::string& folder) const {
+    auto it = m_listings.find(folder);
+    if (it != m_listings.end())
+        return it->second;
+    std::unordered_set<std::string> files;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.')
+                files.insert(entry->d_name);
+        closedir(dir);
+    }
+    return m_listings.emplace(folder, std::move(files)).first->second;
 }
 
 std::optional<std::string> IconTheme::LookupIcon(const std::string& name, int size) const {

@@ -1,12 +1,14 @@
 #include "shell/shell_folder.h"
 
 #include <cstring>
+#include <optional>
 
 #include "base/text.h"
 #include "com/server.h"
 #include "com/task_allocator.h"
 #include "fs/attributes.h"
 #include "fs/drives.h"
+#include "fs/find.h"
 #include "shell/icons.h"
 #include "shell/mime.h"
 #include "shell/settings.h"
@@ -82,6 +84,29 @@ std::u16string ShownFileName(const std::u16string& path) {
     return hide ? name.substr(0, dot) : name;
 }
 
+// The path with each component spelled as the file system has it ("t:\\drawings" becomes
+// "T:\\Drawings"), so that parsing normalises a typed path; nullopt, with the error set,
+// when a component does not exist.
+std::optional<std::u16string> RealCasePath(const std::u16string& path) {
+    std::u16string real = path.substr(0, 3);
+    std::size_t at = 3;
+    while (at < path.size()) {
+        std::size_t end = path.find(u'\\', at);
+        if (end == std::u16string::npos)
+            end = path.size();
+        const std::u16string typed =
+            real + (real.size() > 3 ? u"\\" : u"") + path.substr(at, end - at);
+        WIN32_FIND_DATAW found{};
+        HANDLE find = FindFirstFileW(typed.c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE)
+            return std::nullopt;
+        FindClose(find);
+        real = typed.substr(0, typed.size() - (end - at)) + found.cFileName;
+        at = end + 1;
+    }
+    return real;
+}
+
 HRESULT MakeStrRet(const std::u16string& text, STRRET* out) {
     auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(char16_t)));
     if (!copy)
@@ -137,7 +162,10 @@ public:
                 return E_INVALIDARG;
             if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES)
                 return HRESULT_FROM_WIN32(GetLastError());
-            absolute.Reset(CreateIdListForPath(full));
+            const auto real = RealCasePath(full);
+            if (!real)
+                return HRESULT_FROM_WIN32(GetLastError());
+            absolute.Reset(CreateIdListForPath(*real));
         }
         if (!absolute)
             return E_OUTOFMEMORY;

@@ -52,18 +52,27 @@ protected:
 
 TEST_F(ShellFolderTest, ParsesExistingPathsOnly) {
     MakeFile(u"Drawings\\Site\\plan.dxf");
-    for (const std::u16string& typed :
-         {Win(u"Drawings\\Site\\plan.dxf"), Win(u"Drawings\\Site\\"), std::u16string(u"t:\\")}) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {Win(u"Drawings\\Site\\plan.dxf"), Win(u"Drawings\\Site\\plan.dxf")},
+        {Win(u"Drawings\\Site\\"), Win(u"Drawings\\Site")},
+        {u"t:\\", u"T:\\"},
+        {u"T:", u"T:\\"},
+    };
+    for (const auto& [typed, expected] : cases) {
         SCOPED_TRACE(base::Utf16ToUtf8(typed));
         HRESULT hr = E_FAIL;
         IdListPtr pidl = Parse(m_desktop, typed, &hr);
         ASSERT_EQ(hr, S_OK);
         WCHAR path[MAX_PATH];
         ASSERT_TRUE(SHGetPathFromIDListW(pidl.Get(), path));
-        EXPECT_TRUE(base::EqualsNoCase(path, typed.size() > 3 && typed.back() == u'\\'
-                                                 ? typed.substr(0, typed.size() - 1)
-                                                 : typed));
+        EXPECT_EQ(std::u16string(path), expected);
     }
+    // Parsing normalises: the drive letter and every name as the file system spells them.
+    IdListPtr typed = Parse(m_desktop, u"t:\\DRAWINGS\\site\\\\Plan.DXF");
+    WCHAR real[MAX_PATH];
+    ASSERT_TRUE(SHGetPathFromIDListW(typed.Get(), real));
+    EXPECT_EQ(std::u16string(real), Win(u"Drawings\\Site\\plan.dxf"));
+
     HRESULT hr = S_OK;
     EXPECT_FALSE(Parse(m_desktop, Win(u"Drawings\\missing.dxf"), &hr));
     EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));

@@ -10,7 +10,8 @@
 // files and directories of a scale other than 1 are skipped.
 //
 // The user's theme is gtk-icon-theme-name of $XDG_CONFIG_HOME/gtk-3.0/settings.ini (GTK's
-// settings file, read without GTK), then Adwaita, then hicolor.
+// settings file, read without GTK), then Adwaita, then hicolor. Each directory is listed once,
+// when a lookup first needs it: icons installed later show after a restart.
 #pragma once
 
 #include <map>
@@ -18,6 +19,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace shell {
@@ -49,11 +52,14 @@ private:
     std::optional<std::string> LookupIcon(const std::string& name, int size) const;
     std::optional<std::string> FileIn(const std::string& theme, const Directory& d,
                                       const std::string& name) const;
+    const std::unordered_set<std::string>& Listing(const std::string& folder) const;
 
     std::vector<std::string> m_base_folders;
     std::vector<std::string> m_pixmaps;
     std::vector<std::unique_ptr<Theme>> m_chain;
+    // Caches, filled as lookups need them (one thread, no locks).
     mutable std::map<std::pair<std::string, int>, std::optional<std::string>> m_found;
+    mutable std::unordered_map<std::string, std::unordered_set<std::string>> m_listings;
 };
 
 // gtk-icon-theme-name from $XDG_CONFIG_HOME/gtk-3.0/settings.ini; empty when not set.
