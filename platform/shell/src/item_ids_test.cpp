@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "com/com_ptr.h"
+#include "shell/file_info.h"
+#include "shell/shell_folder.h"
+#include "shell/shell_link.h"
 #include "shell/special_folders.h"
 #include "special_folders_test_support.h"
 
@@ -59,6 +63,39 @@ TEST_F(ItemIdsTest, TailsAndCombinationsRebuildTheList) {
     EXPECT_EQ(DescribeIdList(again.Get()).path, Win(u"a\\b\\c.txt"));
     IdListPtr nothing(CopyIdListTail(file.Get(), 9));
     EXPECT_EQ(ILGetSize(nothing.Get()), 2u);
+}
+
+TEST_F(ItemIdsTest, ShortcutListsAndParsedListsDescribeTheSameItem) {
+    MakeFile(u"Drawings\\plan.dxf");
+    com::ComPtr<IShellLinkW> link;
+    ASSERT_EQ(
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(link.Put())),
+        S_OK);
+    ASSERT_EQ(link->SetPath(Win(u"Drawings\\plan.dxf").c_str()), S_OK);
+    IdListPtr from_link;
+    ASSERT_EQ(link->GetIDList(from_link.Out()), S_OK);
+
+    com::ComPtr<IShellFolder> desktop;
+    ASSERT_EQ(SHGetDesktopFolder(desktop.Put()), S_OK);
+    std::u16string typed = Win(u"Drawings\\plan.dxf");
+    IdListPtr parsed;
+    ASSERT_EQ(
+        desktop->ParseDisplayName(nullptr, nullptr, typed.data(), nullptr, parsed.Out(), nullptr),
+        S_OK);
+    EXPECT_EQ(DescribeIdList(from_link.Get()).path, DescribeIdList(parsed.Get()).path);
+    EXPECT_EQ(IdListItemCount(from_link.Get()), IdListItemCount(parsed.Get()));
+
+    // The shell answers for the shortcut's own list as for the parsed one.
+    SHFILEINFOW info{};
+    ASSERT_NE(SHGetFileInfoW(reinterpret_cast<LPCWSTR>(from_link.Get()), 0, &info, sizeof info,
+                             SHGFI_PIDL | SHGFI_DISPLAYNAME),
+              0u);
+    EXPECT_EQ(std::u16string(info.szDisplayName), u"plan.dxf");
+    // And a list set from the parsed one is what the link hands back.
+    ASSERT_EQ(link->SetIDList(parsed.Get()), S_OK);
+    WCHAR path[MAX_PATH];
+    ASSERT_EQ(link->GetPath(path, MAX_PATH, nullptr, 0), S_OK);
+    EXPECT_EQ(std::u16string(path), Win(u"Drawings\\plan.dxf"));
 }
 
 }  // namespace
