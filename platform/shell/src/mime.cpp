@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "base/text.h"
@@ -40,7 +41,12 @@ std::vector<std::string> IconNamesOf(const char* content_type) {
     if (GText generic{g_content_type_get_generic_icon_name(content_type)})
         names.emplace_back(generic.get());
     names.emplace_back(kGenericFileIcon);
-    return names;
+    // GIO repeats the generic names; each is looked up once.
+    std::vector<std::string> unique;
+    for (std::string& name : names)
+        if (std::find(unique.begin(), unique.end(), name) == unique.end())
+            unique.push_back(std::move(name));
+    return unique;
 }
 
 std::u16string UnknownTypeName(std::u16string_view name) {
