@@ -9,6 +9,9 @@
 //   CLEANSCREENOFF  CleanScreenState 0                              transparent
 //   HELP            the running command's help (vredSetFunHelp), else the contents; typed
 //                   as 'HELP at a prompt                            transparent
+//   -INSERT         a block of a drawing file at a point, asked for at the command line
+//                   (block_insert_command.cpp)                      modal
+#include "block_insert_command.h"
 #include "host_state.h"
 #include "vrelion/api.h"
 
@@ -105,6 +108,7 @@ void RegisterHostCommands(Host::State& host) {
         {u"CLEANSCREENON", VRRX_CMD_TRANSPARENT, CleanScreenOn},
         {u"CLEANSCREENOFF", VRRX_CMD_TRANSPARENT, CleanScreenOff},
         {u"HELP", VRRX_CMD_TRANSPARENT, HelpCommand},
+        {u"-INSERT", VRRX_CMD_MODAL, InsertBlockCommand},
     };
     for (const Entry& command : kCommands)
         host.command_stack.addCommand(kGroup, command.name, command.name, command.flags,

@@ -39,6 +39,7 @@ struct UiHooks {
     HelpViewer help_viewer;
     WebPageOpener web_page_opener;
     ResourceSourceQuery resource_query = nullptr;
+    DrawingViewPointMapper drawing_view_point_mapper;
     bool refreshing = false;
 };
 
@@ -80,7 +81,8 @@ UiHooks TakePendingUiHooks();
 // system registry entries. Prints what was left behind; answers how many of those.
 int PurgeModule(Host::State& host, const void* base, std::u16string_view module_name);
 
-// The host's own commands (NEW, OPEN, SAVEAS, CLOSE, U, CLEANSCREENON, CLEANSCREENOFF, HELP).
+// The host's own commands (NEW, OPEN, SAVEAS, CLOSE, U, CLEANSCREENON, CLEANSCREENOFF, HELP,
+// -INSERT).
 void RegisterHostCommands(Host::State& host);
 // Loads the modules the machine hive lists for start-up.
 void LoadStartupApplications(Host::State& host);

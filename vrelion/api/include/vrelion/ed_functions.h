@@ -12,6 +12,12 @@
 // for again. RTNORM with the answer; RTCAN when cancelled or when no input can be had (no
 // line source: see vrelion/core/command_line.h); RTERROR for a null result or bufLen 0.
 int vredGetString(int cronly, const WCHAR* prompt, WCHAR* result, std::size_t bufLen);
+// Asks for a point at the command line, typed as "x,y" or "x,y,z" (z is 0 when left out;
+// spaces around the numbers are allowed), or as "@dx,dy[,dz]" relative to base when base is
+// given. An answer that is not a point (or "@" without a base) is refused with a message and
+// asked for again. RTNORM with the point in result; RTCAN when cancelled or when no input can
+// be had; RTERROR for a null result.
+int vredGetPoint(const double* base, const WCHAR* prompt, double result[3]);
 // Prints on the command line. The format is UTF-16, with the conversions of base::Format.
 int vrutPrintf(const WCHAR* format, ...);
 

@@ -69,6 +69,19 @@ void SetWebPageOpener(WebPageOpener opener);
 using ResourceSourceQuery = HINSTANCE (*)();
 void SetResourceSourceQuery(ResourceSourceQuery query);
 
+// Maps a screen point over the drawing view to drawing coordinates (world[0..2]); false
+// where the point has none. The drawing view's drop target places dropped blocks with it.
+using DrawingViewPointMapper = std::function<bool(POINT screen, double world[3])>;
+void SetDrawingViewPointMapper(DrawingViewPointMapper mapper);
+
+// Makes view a drop target (RegisterDragDrop) that takes blocks dragged as
+// vrelion/block_drag.h describes, inserted into the current drawing at the mapped drop point,
+// and CF_HDROP lists of ".dxf" files, opened as documents. It answers DROPEFFECT_COPY where
+// it can take the data and DROPEFFECT_NONE for anything else: other formats, a block without
+// a current drawing or over a point the mapper does not map. The registration goes with the
+// window. Answers RegisterDragDrop's result.
+HRESULT RegisterDrawingViewDropTarget(HWND view);
+
 // The refresh state that the utilities module's setIsRefresh records.
 void SetRefreshInProgress(bool refreshing);
 bool IsRefreshInProgress();
