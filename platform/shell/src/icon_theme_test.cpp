@@ -108,6 +108,34 @@ TEST_F(IconThemeTest, FilesRenderAtTheAskedSize) {
     EXPECT_FALSE(RenderIconFile(Under("Mine/gone.png"), 16));
 }
 
+TEST_F(IconThemeTest, DamagedFilesPassToTheNextNameOrAPlainPage) {
+    const IconTheme theme({"Mine"}, {m_base}, {});
+    WriteFile("Mine/16x16/apps/damaged.png", "\x89PNG but nothing more");
+    const IconPixels next =
+        RenderThemedIcon(theme, std::vector<std::string>{"broken", "damaged", "last-resort"}, 16);
+    EXPECT_EQ(next.argb[0], 0xFF0000FFu);  // last-resort.svg, blue
+    const IconPixels page =
+        RenderThemedIcon(theme, std::vector<std::string>{"broken", "nowhere"}, 32);
+    ASSERT_EQ(page.size, 32);
+    EXPECT_EQ(page.argb[0] >> 24, 0u);                // the corner stays clear
+    EXPECT_EQ(page.argb[16 * 32 + 16], 0xFFFFFFFFu);  // the page is white inside
+}
+
+TEST_F(IconThemeTest, DamagedIndexFilesAreReadAsFarAsTheyMakeSense) {
+    // No header group, sizes that are not numbers, a directory without its group, binary
+    // junk: such directories and themes are skipped, the rest still answers.
+    WriteFile("Junk/index.theme", std::string("\0\xff\xfe[Icon", 9));
+    WriteTheme("Odd", "Junk,Mine", "bad/apps,missing/apps,good/apps",
+               "[bad/apps]\nSize=big\n\n[good/apps]\nSize=16\nType=Fixed\n");
+    WriteFile("Odd/bad/apps/both.svg", SquareSvg("#000000"));
+    WriteFile("Odd/missing/apps/both.svg", SquareSvg("#000000"));
+    const IconTheme theme({"Odd"}, {m_base}, {});
+    EXPECT_EQ(theme.ChainNames(),
+              (std::vector<std::string>{"Odd", "Junk", "Mine", "Parent", "hicolor"}));
+    EXPECT_EQ(theme.FindIcon(std::vector<std::string>{"both"}, 16),
+              Under("Mine/16x16/apps/both.png"));
+}
+
 TEST_F(IconThemeTest, TheUsersThemeIsReadFromGtkSettings) {
     EXPECT_EQ(UserIconThemeSetting(), "");
     std::filesystem::create_directories(Host(u"config\\gtk-3.0"));

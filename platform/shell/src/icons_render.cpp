@@ -177,9 +177,12 @@ std::optional<IconPixels> RenderIconFile(const std::string& path, int size) {
 }
 
 IconPixels RenderThemedIcon(std::span<const std::string> names, int size) {
-    // A file that the theme lists but that cannot be read falls through to the next name.
+    return RenderThemedIcon(IconTheme::User(), names, size);
+}
+
+IconPixels RenderThemedIcon(const IconTheme& theme, std::span<const std::string> names, int size) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto path = IconTheme::User().FindIcon(names.subspan(i, 1), size);
+        const auto path = theme.FindIcon(names.subspan(i, 1), size);
         if (!path)
             continue;
         if (auto pixels = RenderIconFile(*path, size))

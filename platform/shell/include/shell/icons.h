@@ -30,8 +30,12 @@ struct IconPixels {
 // cannot be read.
 std::optional<IconPixels> RenderIconFile(const std::string& path, int size);
 
-// The first of names the user's icon theme has, rendered at size; when the theme has none, a
-// plain page drawn here, so that every item has an icon.
+class IconTheme;
+
+// The first of names the theme has whose file can be drawn, rendered at size (a damaged file
+// passes to the next name); when none is left, a plain page drawn here, so that every item
+// has an icon. Without a theme: the user's (IconTheme::User).
+IconPixels RenderThemedIcon(const IconTheme& theme, std::span<const std::string> names, int size);
 IconPixels RenderThemedIcon(std::span<const std::string> names, int size);
 
 // The shortcut arrow (a white square with a curved black arrow) drawn over the bottom left
