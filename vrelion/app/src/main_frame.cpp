@@ -70,7 +70,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
     auto* view = new CDrawingView;
-    if (!view->Create(nullptr, nullptr, AFX_WS_DEFAULT_VIEW, CRect(0, 0, 0, 0), this,
+    // No client edge: the dark view meets the bars' own lines.
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this,
                       kDrawingViewId)) {
         return FALSE;  // a view whose creation failed has deleted itself
     }
