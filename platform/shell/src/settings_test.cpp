@@ -1,5 +1,7 @@
 #include "shell/settings.h"
 
+#include "fs/module.h"
+
 #include "special_folders_test_support.h"
 
 namespace shell::testing {
@@ -46,6 +48,24 @@ TEST_F(SettingsTest, AValueOfAnotherTypeHidesAndUnaskedFieldsStay) {
     EXPECT_TRUE(state.fShowSysFiles);  // not asked for: left as it was
     SetUserDword(kAdvanced, u"HideFileExt", 0);
     EXPECT_TRUE(Read(SSF_SHOWEXTENSIONS).fShowExtensions);
+}
+
+TEST_F(SettingsTest, TheCallIsFoundAtRunTimeInShell32) {
+    // How the palette finds it: by name in "shell32.dll".
+    const auto path = fs::HostPathToWindows(SHELL_TEST_SHELL32);
+    ASSERT_TRUE(path);
+    HMODULE shell32 = LoadLibraryW(path->c_str());
+    ASSERT_NE(shell32, nullptr);
+    using GetSettings = void (*)(SHELLFLAGSTATE*, DWORD);
+    const auto get_settings =
+        reinterpret_cast<GetSettings>(GetProcAddress(shell32, "SHGetSettings"));
+    ASSERT_NE(get_settings, nullptr);
+    EXPECT_EQ(get_settings, &SHGetSettings);  // the very call, not a copy
+    SetUserDword(kAdvanced, u"Hidden", 1);
+    SHELLFLAGSTATE state{};
+    get_settings(&state, SSF_SHOWSYSFILES);
+    EXPECT_TRUE(state.fShowSysFiles);
+    FreeLibrary(shell32);
 }
 
 }  // namespace

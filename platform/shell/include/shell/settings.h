@@ -39,5 +39,8 @@ inline constexpr DWORD SSF_SHOWALLOBJECTS = 0x00000001;
 inline constexpr DWORD SSF_SHOWEXTENSIONS = 0x00000002;
 inline constexpr DWORD SSF_SHOWSYSFILES = 0x00000020;
 
-// Fills the fields asked for by mask (SSF_*); the others are left as they were.
-void SHGetSettings(SHELLFLAGSTATE* state, DWORD mask);
+// Fills the fields asked for by mask (SSF_*); the others are left as they were. An export
+// with its plain name, as programs look it up at run time: GetProcAddress on
+// LoadLibraryW("shell32.dll"), which is the build's bin/shell32.dll, a link to this library.
+extern "C" __attribute__((visibility("default"))) void SHGetSettings(SHELLFLAGSTATE* state,
+                                                                     DWORD mask);
