@@ -88,14 +88,22 @@ std::optional<std::string> DataFolder(const char* name) {
 }
 
 // Older programs read the Favorites folder from the registry, where the shell keeps the
-// current path of each folder it has been asked for.
+// current path of each folder it has been asked for. The value is written only when it
+// differs: the folders tab asks for Favorites once per folder it fills.
 void RecordShellFolder(const char16_t* name, const std::u16string& path) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
         return;
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                   static_cast<DWORD>((path.size() + 1) * sizeof(char16_t)));
+    WCHAR current[MAX_PATH + 1] = {};
+    DWORD type = 0;
+    DWORD size = sizeof current - sizeof(WCHAR);
+    const bool same = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(current),
+                                       &size) == ERROR_SUCCESS &&
+                      type == REG_SZ && std::u16string(current) == path;
+    if (!same)
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                       static_cast<DWORD>((path.size() + 1) * sizeof(char16_t)));
     RegCloseKey(key);
 }
 

@@ -84,6 +84,29 @@ TEST_F(SpecialFoldersTest, FavoritesIsCreatedAndRecordedInShellFolders) {
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(std::u16string(value), Win(u"data\\vrelion\\Favorites"));
 
+    // A value another program changed is put right on the next request.
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_CURRENT_USER,
+                      u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+                      KEY_WRITE, &key),
+        ERROR_SUCCESS);
+    const char16_t stale[] = u"C:\\Old Favorites";
+    RegSetValueExW(key, u"Favorites", 0, REG_SZ, reinterpret_cast<const BYTE*>(stale),
+                   sizeof stale);
+    RegCloseKey(key);
+    EXPECT_EQ(FolderPath(CSIDL_FAVORITES), Win(u"data\\vrelion\\Favorites"));
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_CURRENT_USER,
+                      u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+                      KEY_READ, &key),
+        ERROR_SUCCESS);
+    size = sizeof value;
+    EXPECT_EQ(
+        RegQueryValueExW(key, u"Favorites", nullptr, &type, reinterpret_cast<BYTE*>(value), &size),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(std::u16string(value), Win(u"data\\vrelion\\Favorites"));
+
     EXPECT_EQ(FolderPath(CSIDL_WINDOWS), Win(u"data\\vrelion\\Windows"));
     EXPECT_TRUE(std::filesystem::is_directory(Host(u"data\\vrelion\\Windows")));
 }
