@@ -1,0 +1,246 @@
+// VrCtContentView: the base of the palette's tabs (folders, open drawings, custom, history).
+// A view owns the binding to one pane group (navigator tree, item list, preview, description),
+// the tab's images in the two shared image lists, the generic filling and sorting of the item
+// list, and receives every event of its panes through the virtual operations below. The
+// virtual operations keep their order: the tabs and separately built code rely on the slots.
+//
+// Not built yet (the base answers as noted and does nothing else):
+// - extension objects: FindNodeHandler (FALSE), the "get extension" call, reporting extension
+//   failures, ReactivateExtension (FALSE), and every call into the current extension
+//   (ClearPalette releasing items, the column click and the preview's right button go to the
+//   base behaviour as if no extension were current);
+// - menus: ShowNavigatorMenu, ShowPaletteItemMenu, PreparePaletteMenu, OnPaletteContextMenu
+//   (FALSE / nothing); OnNavigatorRightClick hit-tests and calls ShowNavigatorMenu;
+// - favourites: CreateFavorite (FALSE);
+// - handing paths to the host's components (open folder's drawings, open drawing, send to
+//   handler);
+// - AddNavigatorNode's browser-service bookkeeping is built; the node's item data is an
+//   _ItemInfo of kind 4 that the tab frees;
+// - OnNavigatorSelChanged does the base steps except recording the location in the back list
+//   (the toolbar's); the status text is shown by posting "SetStatusBarText" to the frame,
+//   whose handler adds the direction mark.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/guid.h"
+#include "framework/arrays.h"
+#include "framework/cstring.h"
+#include "framework/geometry.h"
+#include "framework/image_list.h"
+#include "framework/list_ctrl.h"
+#include "framework/tree_ctrl.h"
+
+class CEdit;
+class CMenu;
+class CVrCtContentFrame;
+class CVrCtListCtrl;
+class CVrCtPreview;
+class CVrCtTreeCtrl;
+class CVrCtViewFrame;
+class CWnd;
+struct IVrCtContentView;
+
+// One image of a tab's bitmap strips and where it went in the shared image lists.
+struct ImageInfo {
+    int image = 0;         // image number in the tab's strip
+    int shared_index = 0;  // index in the shared image lists
+};
+
+// The record attached as item data to navigator nodes and palette items. The tabs define the
+// kinds; kind 4 marks an item that belongs to a content extension.
+struct _ItemInfo {  // NOLINT(bugprone-reserved-identifier): the record's established name
+    static constexpr DWORD kExtensionItem = 4;
+
+    DWORD kind = 0;
+    DWORD reserved = 0;
+    CString name;
+    CString second_name;
+    int image = -1;
+    DWORD network_display_type = 0;
+    DWORD shortcut_kind = 0;
+    ULONGLONG extra = 0;
+};
+
+// The sort descriptor handed to the comparison function.
+struct VrCtSortInfo {
+    int column = 0;
+    bool descending = false;
+};
+
+class VrCtContentView {
+public:
+    // Tabs (the tab index).
+    static constexpr int kFoldersTab = 0;
+    static constexpr int kOpenDrawingsTab = 1;
+    static constexpr int kCustomTab = 2;
+    static constexpr int kHistoryTab = 3;
+
+    // Palette view modes.
+    static constexpr int kLargeIcons = 0;
+    static constexpr int kSmallIcons = 1;
+    static constexpr int kListMode = 2;
+    static constexpr int kDetails = 3;
+
+    // Image handle kinds of AddLargeImage.
+    static constexpr int kBitmapHandle = 1;
+    static constexpr int kIconHandle = 3;
+
+    // AddNavigatorNode positions.
+    static constexpr int kInsertFirst = 0;
+    static constexpr int kInsertLast = 1;
+    static constexpr int kInsertSorted = 2;
+
+    VrCtContentView();
+    VrCtContentView(const VrCtContentView&) = delete;
+    VrCtContentView& operator=(const VrCtContentView&) = delete;
+
+    // ---- virtual operations, in slot order ----
+    virtual ~VrCtContentView();
+    virtual void RefreshLocation();
+    virtual BOOL CreatePanes(CVrCtContentFrame* frame, int image_count, int small_bitmap_id,
+                             int large_bitmap_id);
+    virtual BOOL AttachToFrame(CVrCtContentFrame* frame);
+    virtual BOOL InitializeTab();
+    virtual BOOL LoadImageStrip(int bitmap_id, int size);
+    virtual BOOL LoadSmallImages();
+    virtual BOOL LoadLargeImages();
+    virtual BOOL AddSmallIcon(HICON icon, int* index);
+    virtual BOOL AddLargeImage(HANDLE image, int kind, int* index);
+    virtual BOOL AddSmallIconAgain(HICON icon, int* index);
+    virtual BOOL SetPaletteImageList(CImageList* list, BOOL large);
+    virtual BOOL MergeImageList(CImageList* list, int* first_index);
+    virtual BOOL ShowThumbnails(BOOL rebuild);
+    virtual BOOL AddImageMapping(int image, int shared_index);
+    virtual BOOL FillPaletteFromNode(HTREEITEM node);
+    virtual int AddPaletteItem(LPCWSTR name, int image);
+    virtual BOOL SetPaletteItemText(int item, int sub_item, LPCWSTR text);
+    virtual BOOL AddNavigatorNode(HTREEITEM parent, int position, LPCWSTR text, int image,
+                                  int selected_image, BOOL has_children, HTREEITEM* node);
+    virtual BOOL ShowNavigatorMenu(HTREEITEM node);
+    virtual BOOL OnNavigatorMenuCommand(CPoint point, UINT command, BOOL* handled);
+    virtual BOOL ShowPaletteItemMenu(LPCWSTR path, BOOL is_file);
+    virtual BOOL PrepareNavigatorMenu(CMenu* menu);
+    virtual BOOL PreparePaletteMenu(CMenu* menu);
+    virtual BOOL PreparePaletteItemMenu(CMenu* menu);
+    virtual BOOL AddLocationToFavorites();
+    virtual BOOL AddItemToFavorites(LPCWSTR path);
+    virtual BOOL CreateFavorite(LPCWSTR path);
+    virtual BOOL InsertColumns();
+    virtual BOOL SelectRememberedItem();
+    virtual BOOL CanExpandPath(LPCWSTR path);
+    virtual BOOL IsExtensionNode(HTREEITEM node);
+    virtual BOOL FindNodeHandler(HTREEITEM node, CLSID* class_id, CString& handler_path);
+    virtual BOOL GetLocation(CString& location);
+    virtual BOOL GetSelectedItemPath(CString& path);
+    virtual BOOL GetNodePath(HTREEITEM node, CString& path);
+    virtual void GetStatusText(CString& text);
+    virtual BOOL GoUp();
+    virtual BOOL GoToPath(LPCWSTR path);
+    virtual BOOL SelectNodeAtPoint(CPoint point);
+    virtual BOOL ClearPalette();
+    virtual BOOL IsReleasableItem(DWORD_PTR item_data);
+    virtual void SortPalette(VrCtSortInfo* sort);
+    virtual BOOL IsPaletteNode(HTREEITEM node);
+    virtual BOOL ReactivateExtension();
+    virtual BOOL IsComputerNode(HTREEITEM node);
+    virtual BOOL IsDesktopNode(HTREEITEM node);
+    virtual BOOL GetSearchLocation(HTREEITEM node, CString& path);
+    virtual BOOL GetSelectedItemPaths(CStringArray& paths);
+    virtual BOOL OpenPath(LPCWSTR path);
+    virtual void OnNavigatorExpanding(NMHDR* header, LRESULT* result);
+    virtual void OnNavigatorSelChanged(NMHDR* header, LRESULT* result);
+    virtual void OnNavigatorRightClick();
+    // hit: the list hit test at the pointer (list client coordinates); point: the pointer on
+    // the screen.
+    virtual void OnPaletteContextMenu(LVHITTESTINFO* hit, CPoint point);
+    virtual void OnPaletteBeginDrag(NMHDR* header, LRESULT* result);
+    virtual void OnPaletteBeginRightDrag(NMHDR* header, LRESULT* result);
+    virtual void OnPaletteDoubleClick(NMHDR* header, LRESULT* result);
+    virtual void OnPaletteClick(NMHDR* header, LRESULT* result);
+    virtual void OnPaletteColumnClick(NMHDR* header, LRESULT* result);
+    virtual void OnNavigatorDoubleClick(NMHDR* header, LRESULT* result);
+    // point: in the palette pane's client coordinates.
+    virtual void OnPaletteMouseMove(UINT flags, CPoint point);
+    virtual void OnNavigatorSelChanging(NMHDR* header, LRESULT* result);
+    virtual void DrawPreview();
+    virtual void DescribeSelectedItem();
+    virtual void OnPreviewRightButtonUp(int x, int y);
+    virtual void OnPaletteItemSelected(int item);
+    virtual void OnPaletteItemChanged(NMHDR* header, LRESULT* result);
+    virtual void OnPaletteItemActivated(int item);
+    virtual UINT GetNavigatorMenuId();
+    virtual BOOL IsProtectedNode(HTREEITEM node);
+    virtual BOOL FillItemColumns(int item);
+    virtual BOOL InsertDetailColumns();
+    virtual PFNLVCOMPARE GetCompareFunction();
+
+    // ---- non-virtual operations ----
+    // Switches the item list to a view mode (0 to 3); the current mode does nothing.
+    void SetPaletteViewMode(int mode);
+    // The text from the last "." to the end, dot included; empty without a dot.
+    static CString ExtensionOfPath(const CString& path);
+    // The base comparison: the item data as signed integers, in the descriptor's direction.
+    static int CompareItemData(LPARAM first, LPARAM second, LPARAM sort_info);
+
+    // ---- accessors used by the frame and the panes ----
+    CVrCtContentFrame* GetFrame() const { return m_frame; }
+    CVrCtViewFrame* GetPaneGroup() const { return m_paneGroup; }
+    CVrCtTreeCtrl* GetTree() const { return m_tree; }
+    CVrCtListCtrl* GetList() const { return m_list; }
+    CVrCtPreview* GetPreview() const { return m_preview; }
+    CEdit* GetDescription() const { return m_description; }
+    int GetTabIndex() const { return m_tabIndex; }
+    int GetPaletteViewMode() const { return m_paletteViewMode; }
+    int GetSortColumn() const { return m_sortColumn; }
+    bool IsSortDescending() const { return m_sortDescending; }
+    HTREEITEM GetCurrentNode() const { return m_currentNode; }
+    const CString& GetLocationText() const { return m_location; }
+    const CString& GetFavoritesFolder() const { return m_favoritesFolder; }
+    void SetFavoritesFolder(const CString& folder) { m_favoritesFolder = folder; }
+    const CString& GetRememberedItem() const { return m_rememberedItem; }
+    void SetRememberedItem(const CString& path) { m_rememberedItem = path; }
+    const std::vector<std::unique_ptr<ImageInfo>>& GetImageMap() const { return m_imageMap; }
+
+protected:
+    // The content frame's shared image lists (16 by 16 or 32 by 32), null without a frame.
+    CImageList* SharedImages(bool large) const;
+    // Sets the list's image list of one kind (LVSIL_NORMAL or LVSIL_SMALL).
+    BOOL AttachListImages(CImageList* list, int kind);
+    // Appends an icon to one of the shared lists; the icon stays the caller's.
+    static BOOL AppendIcon(CImageList* shared, HICON icon, int* index);
+    // Inserts a column headed by a resource string, as wide as the heading plus 40 pixels.
+    BOOL InsertHeadedColumn(int column, UINT heading_id);
+    // Posts a registered message to the content frame's window, when there is one.
+    void PostToFrame(UINT message, WPARAM wp = 0, LPARAM lp = 0) const;
+    // Redraws the preview pane (a new capture), when there is one.
+    void RedrawPreview() const;
+    // Sets the description text, when there is a description pane.
+    void SetDescriptionText(LPCWSTR text) const;
+
+    CVrCtContentFrame* m_frame = nullptr;
+    CVrCtViewFrame* m_paneGroup = nullptr;
+    CVrCtTreeCtrl* m_tree = nullptr;
+    CVrCtListCtrl* m_list = nullptr;
+    CVrCtPreview* m_preview = nullptr;
+    CEdit* m_description = nullptr;
+    int m_tabIndex = 0;
+    int m_imageCount = 0;
+    int m_smallBitmapId = 0;
+    int m_largeBitmapId = 0;
+    bool m_sortDescending = false;
+    // While set, switching to details asks FillItemColumns for nothing: the tab fills its
+    // detail columns itself. Tabs that fill columns on demand clear it.
+    bool m_detailColumnsFilled = true;
+    int m_sortColumn = 0;
+    int m_paletteViewMode = kLargeIcons;
+    CString m_favoritesFolder;
+    CString m_location;
+    CString m_extensionLocation;
+    CString m_rememberedItem;
+    HTREEITEM m_currentNode = nullptr;
+    IVrCtContentView* m_currentExtension = nullptr;
+    std::vector<std::unique_ptr<ImageInfo>> m_imageMap;
+    std::vector<CString> m_loadedModules;
+};
