@@ -1,5 +1,7 @@
 #include "shell/shell_folder.h"
 
+#include <filesystem>
+
 #include "com/com_ptr.h"
 #include "fs/files.h"
 #include "shell/file_info.h"
@@ -103,6 +105,14 @@ TEST_F(ShellFolderTest, BindsToSubFoldersAndNamesTheirItems) {
     ASSERT_EQ(folder->GetAttributesOf(1, items, &attributes), S_OK);
     EXPECT_EQ(attributes, SFGAO_FILESYSTEM | SFGAO_STREAM);
 
+    // Dot-files are hidden.
+    MakeFile(u"Drawings\\.draft.dxf");
+    IdListPtr hidden = Parse(folder.Get(), u".draft.dxf");
+    SFGAOF hidden_attributes = SFGAO_HIDDEN | SFGAO_READONLY;
+    PCUITEMID_CHILD hidden_items[] = {hidden.Get()};
+    ASSERT_EQ(folder->GetAttributesOf(1, hidden_items, &hidden_attributes), S_OK);
+    EXPECT_EQ(hidden_attributes, SFGAO_HIDDEN);
+
     // A file is no folder to bind to; a name with a drive is no child of a folder.
     com::ComPtr<IShellFolder> not_folder;
     EXPECT_EQ(folder->BindToObject(child.Get(), nullptr, IID_IShellFolder, not_folder.PutVoid()),
@@ -110,6 +120,23 @@ TEST_F(ShellFolderTest, BindsToSubFoldersAndNamesTheirItems) {
     HRESULT hr = S_OK;
     Parse(folder.Get(), Win(u"Drawings"), &hr);
     EXPECT_EQ(hr, E_INVALIDARG);
+}
+
+TEST_F(ShellFolderTest, AnItemThatVanishedKeepsItsNameButHasNoInformation) {
+    MakeFile(u"Drawings\\plan.dxf");
+    IdListPtr pidl = Parse(m_desktop, Win(u"Drawings\\plan.dxf"));
+    ASSERT_TRUE(pidl);
+    std::filesystem::remove(Host(u"Drawings\\plan.dxf"));
+    EXPECT_EQ(NameOf(m_desktop, pidl.Get(), SHGDN_FORPARSING), Win(u"Drawings\\plan.dxf"));
+    SHFILEINFOW info{};
+    EXPECT_EQ(SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl.Get()), 0, &info, sizeof info,
+                             SHGFI_PIDL | SHGFI_ICON | SHGFI_TYPENAME),
+              0u);
+    EXPECT_EQ(info.hIcon, nullptr);
+    SFGAOF attributes = SFGAO_FILESYSTEM;
+    PCUITEMID_CHILD items[] = {pidl.Get()};
+    ASSERT_EQ(m_desktop->GetAttributesOf(1, items, &attributes), S_OK);
+    EXPECT_EQ(attributes, 0u);
 }
 
 TEST_F(ShellFolderTest, RootsHaveTheirNames) {
