@@ -82,6 +82,8 @@ TEST_F(ShellFolderTest, ParsesExistingPathsOnly) {
     EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(Parse(m_desktop, u"relative\\plan.dxf", &hr));
     EXPECT_EQ(hr, E_INVALIDARG);
+    EXPECT_FALSE(Parse(m_desktop, u"\\\\server\\share\\plan.dxf", &hr));
+    EXPECT_EQ(hr, E_INVALIDARG);
     EXPECT_FALSE(Parse(m_desktop, Win(u"Drawings\\..\\Drawings"), &hr));
 }
 

@@ -6,7 +6,7 @@
 // computer and the network on the desktop; names below a file-system folder), BindToObject
 // to the IShellFolder of a folder, drive, the computer or the network, GetAttributesOf and
 // GetDisplayNameOf. Left out, answering E_NOTIMPL: EnumObjects, BindToStorage, CompareIDs,
-// CreateViewObject, GetUIObjectOf, SetNameOf; UNC paths (the network folder lists nothing).
+// CreateViewObject, GetUIObjectOf, SetNameOf. UNC paths are not parsed (E_INVALIDARG).
 #pragma once
 
 #include <string>
