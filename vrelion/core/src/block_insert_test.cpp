@@ -154,6 +154,20 @@ TEST_F(BlockInsertTest, FailuresChangeNothingAndSayWhy) {
     EXPECT_TRUE(m_reactor.events.empty());
 }
 
+TEST_F(BlockInsertTest, ABlockOfTheDocumentItselfCanBeInsertedAgain) {
+    // As the open drawings tab offers the current drawing's own blocks.
+    ASSERT_EQ(InsertBlockFromFile(m_document, SamplePath("Furniture").c_str(), u"Desk", At(0, 0)),
+              Vr::eOk);
+    const std::size_t blocks = Drawing().blocks.size();
+    ASSERT_EQ(
+        InsertBlockFromDrawing(m_document, Drawing(), m_document->docTitle(), u"Chair", At(3, 4)),
+        Vr::eOk);
+    EXPECT_EQ(Drawing().blocks.size(), blocks);
+    ASSERT_EQ(Inserts().size(), 2u);
+    EXPECT_EQ(Inserts()[1].block, u"Chair");
+    EXPECT_EQ(Inserts()[1].insert, (drawing::Point3{3, 4, 0}));
+}
+
 int g_insert_status = -1;
 void InsertChairCommand() {
     g_insert_status =
