@@ -1,5 +1,6 @@
 #include "palette/content_bar.h"
 
+#include "content/registry_info.h"
 #include "framework/cstring.h"
 #include "framework/frame_wnd.h"
 #include "framework/module_state.h"
@@ -114,10 +115,44 @@ int CVrCtContentBar::OnCreate(LPCREATESTRUCT lpcs) {
         }
     }
     m_frame->PostMessage(contora::Messages().enable_view_sizing, 0, 0);
+    m_frame->FitPaneHeights();
 
     SetTheme(u"Contora");
+    ApplyStoredPlacement();
     SetPaletteIcons();
     return 0;
+}
+
+void CVrCtContentBar::ApplyStoredPlacement() {
+    const VrCtRegistryInfo* state = m_frame ? m_frame->State() : nullptr;
+    if (!state)
+        return;
+    const VrCtPaletteState& stored = state->PaletteState();
+    SetAutoRollup(stored.IsAutoRollUpOn());
+    SetTitleBarLocation(stored.IsTitleBarRight() ? kNwUiTitleBarRight : kNwUiTitleBarLeft);
+    const CRect rect(stored.m_paletteRect);
+    if (!rect.IsRectEmpty())
+        SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CVrCtContentBar::Load(NwUiPaletteSetPlacement& placement) {
+    const VrCtRegistryInfo* state = m_frame ? m_frame->State() : nullptr;
+    if (!state)
+        return FALSE;
+    const VrCtPaletteState& stored = state->PaletteState();
+    const CRect rect(stored.m_paletteRect);
+    if (!stored.m_docked && rect.IsRectEmpty())
+        return FALSE;
+    placement.docked = stored.m_docked ? TRUE : FALSE;
+    placement.dock_side =
+        stored.m_dockFlag == CBRS_ALIGN_RIGHT ? CBRS_ALIGN_RIGHT : CBRS_ALIGN_LEFT;
+    if (stored.m_dockWidth > 0)
+        placement.docked_width = stored.m_dockWidth;
+    placement.floating_rect = rect;
+    placement.auto_rollup = stored.IsAutoRollUpOn() ? TRUE : FALSE;
+    placement.title_bar = stored.IsTitleBarRight() ? kNwUiTitleBarRight : kNwUiTitleBarLeft;
+    return TRUE;
 }
 
 void CVrCtContentBar::SetPaletteIcons() {
@@ -185,6 +220,9 @@ void CVrCtContentBar::OnClose() {
 }
 
 void CVrCtContentBar::OnDestroy() {
+    // The frame records the placement while it is still inside the set.
+    if (m_frame && m_frame->GetSafeHwnd())
+        m_frame->SaveState();
     for (int index = GetPaletteCount() - 1; index >= 0; --index)
         RemovePalette(index);
     if (m_frame) {

@@ -4,9 +4,9 @@
 // The set reports its shown state to the host (VCTSetState) whenever it is shown or hidden,
 // and is only hidden when closed; the show command makes it once and shut-down deletes it.
 //
-// Left out for now: the stored placement (auto roll-up, title bar side and rectangle come
-// from the persisted state that the frame's creation sequence will load) and fitting the
-// pane heights after creation.
+// Its placement comes from the persisted state that the frame's creation loads: auto roll-up,
+// title bar side, the stored rectangle, and docked with its side and width when it was docked;
+// the frame saves the current placement back before the set removes it.
 #pragma once
 
 #include "base/guid.h"
@@ -55,6 +55,9 @@ public:
     void OnClosing() override;
     void GetFloatingMinSize(CSize& size) override;
     GUID GetToolID() const override;
+    // The placement stored in the frame's state object; FALSE when there is none (no stored
+    // rectangle and not docked).
+    BOOL Load(NwUiPaletteSetPlacement& placement) override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -71,6 +74,7 @@ protected:
 
 private:
     void SetPaletteIcons();
+    void ApplyStoredPlacement();
 
     CVrCtContentFrame* m_frame = nullptr;  // owned
     HICON m_largeIcon = nullptr;

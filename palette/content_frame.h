@@ -1,43 +1,248 @@
-// CVrCtContentFrame: the one palette inside the palette set, the frame that will create and
-// lay out the palette's toolbars, tab strip, pane groups and status bar and own the content
-// views.
+// CVrCtContentFrame: the one palette inside the palette set. Its creation loads the extension
+// registry and the persisted state (VrCtRegistryInfo, published module-wide), makes the two
+// toolbars, the search-service button (English hosts only), the status bar, the palette's
+// favorites folder, the two shared image lists, the tab strip and the four content views
+// with their pane groups, and lays them out; it keeps the current tab, switches tabs, writes
+// the status text and saves the state back when it goes.
 //
-// Left out for now: the whole creation sequence (registry object, toolbars, status bar,
-// content browser, image lists, tab strip, the four views), layout, focus, the frame's
-// commands and every registered message but "EnableViewSizing". The frame makes its window
-// and nothing else, so navigating always fails and there is never a custom tab.
+// What it does not do yet:
+// - the content-browser COM object and the second COM object: they come with the browser
+//   services; ContentBrowser() stays null and nothing is published for it;
+// - the online tab's view: the holder only reports the administrator's setting, so no online
+//   tab is added and the online/normal switch never finds an online view to show;
+// - the frame's other commands (toggles, navigation, load, search, refresh, keys) and the
+//   search window (SaveState leaves the search dialog's values as they were loaded);
+// - extension objects are only released at destruction (the extension interface that asks
+//   them to shut down comes with the browser services).
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/button.h"
 #include "framework/cstring.h"
+#include "framework/image_list.h"
 #include "vrelion/ui/palette.h"
+#include "vrelion/ui/tool_tip.h"
+
+class CCtStatusBar;
+class CVrCtCoolbar;
+class CVrCtHtmlCoolbar;
+class CVrCtTabCtrl;
+class CVrCtViewFrame;
+class VrCtContentView;
+class VrCtOnlineTabHolder;
+class VrCtRegistryInfo;
+struct IUnknown;
+struct VrCtToolbarItems;
 
 class CVrCtContentFrame : public CNwUiPalette {
     CONTORA_DECLARE_DYNAMIC(CVrCtContentFrame)
 public:
-    // View indices (the tabs of the content views).
+    // Tab indices: the four content views and the online tab.
     static constexpr int kFoldersView = 0;
     static constexpr int kOpenDrawingsView = 1;
     static constexpr int kCustomView = 2;
     static constexpr int kHistoryView = 3;
+    static constexpr int kOnlineTab = 4;
+    static constexpr int kViewCount = 4;
+
+    // Tab switch commands: 40393 + view index for the views, 40465 for online.
+    static constexpr UINT kFirstTabCommand = 40393;
+    static constexpr UINT kLastTabCommand = 40396;
+    static constexpr UINT kOnlineTabCommand = 40465;
+    // View-mode commands 40019 to 40022: large icons, small icons, list, details.
+    static constexpr UINT kFirstViewModeCommand = 40019;
+    static constexpr UINT kLastViewModeCommand = 40022;
+
+    static constexpr UINT kMainToolbarId = 0xE800;  // AFX_IDW_TOOLBAR
+    static constexpr UINT kOnlineToolbarId = 0xE801;
+    static constexpr UINT kSearchButtonId = 1042;
+    static constexpr UINT kSearchButtonBitmap = 212;
+    static constexpr int kSearchButtonWidth = 181;
+    static constexpr int kSearchButtonHeight = 22;
+    // Tab strip and status bar heights before the font rule.
+    static constexpr int kDefaultTabHeight = 22;
+    static constexpr int kDefaultStatusHeight = 14;
+    // Pane sizes used when none were stored, and for hidden panes.
+    static constexpr int kDefaultDescriptionHeight = 50;
+    static constexpr int kDefaultPaletteHeight = 200;
+    static constexpr int kDefaultPreviewHeight = 50;
+    static constexpr int kHiddenPaneHeight = 100;
+    static constexpr int kHiddenNavigatorWidth = 180;
+
+    // The tab strip and status bar heights for a default GUI font of that height: 22 and 14,
+    // each raised to truncate(1.4 x font height) when the font is at least as high.
+    struct BarHeights {
+        int tab;
+        int status;
+    };
+    static BarHeights FontRule(int font_height);
+    // Whether status texts get a trailing left-to-right mark: one of the language groups
+    // Arabic, Hebrew, Indic, Thai or Vietnamese is installed.
+    static bool NeedsDirectionMark();
 
     CVrCtContentFrame();
     ~CVrCtContentFrame() override;
 
     // Makes view_index the current view when it is not, then asks it to go to path (a
-    // Windows path with backslashes). FALSE when there is no such view or it cannot go there;
-    // with no content views yet, always FALSE.
+    // Windows path with backslashes). FALSE when there is no such view or it cannot go there.
     BOOL GoToPath(int view_index, const CString& path);
     // Whether a registered application provides a custom view (so that there is a custom tab).
-    BOOL HasCustomTab() const;
+    BOOL HasCustomTab() const { return m_customTabExists; }
+
+    // Makes view 0 to 3 current; refused (FALSE) while the online tab is active.
+    BOOL SelectView(int index);
+    // The tab switch command for tab id 0 to 4 (40393 to 40396, 40465).
+    void SwitchTab(int id);
+    // Copies the palette's window, pane and search state into the state object.
+    void SaveState();
+    // Shows prefix + text in the status bar, with U+200E appended when NeedsDirectionMark().
+    void SetStatusText(const CString& prefix, const CString& text);
+    // Keeps `extension` (one reference taken) unless it is there already; whether it was added.
+    BOOL RegisterExtensionObject(IUnknown* extension);
+    // 40019 to 40022: view mode 0 to 3 for the current view and the focus; FALSE while the
+    // online tab is active or for another command.
+    BOOL SetViewModeCommand(UINT command);
+    // Removes `path` from the back and forward lists.
+    void ForgetHistoryPath(const std::u16string& path);
+    // Tab or Shift+Tab pressed in the tab strip: the focus goes to the current view's tree
+    // or item list.
+    void FocusFromTabStrip(bool backwards);
+    // The online/normal switch: shows the main toolbar and the current pane group, or (online
+    // active with an online view) the online toolbar and view.
+    void ApplyOnlineMode();
+
+    // Overrides of the palette.
+    void GetMinimumSize(CSize& size) override;
+    BOOL CanFrameworkTakeFocus() override;
+    BOOL OnToolTipText(UINT id, NMHDR* info, LRESULT* result) override;
 
     // Set by "EnableViewSizing" (the set posts it after adding the frame).
     BOOL IsViewSizingEnabled() const { return m_viewSizingEnabled; }
+    BOOL IsCreated() const { return m_created; }
+    BOOL IsOnlineActive() const { return m_onlineActive; }
+    BOOL IsOnlineTabPresent() const { return m_onlineTabPresent; }
+    BOOL HasNoStoredSizes() const { return m_noStoredSizes; }
+    int CurrentTab() const { return m_currentTab; }
+    int TabStripHeight() const { return m_tabHeight; }
+    int StatusBarHeight() const { return m_statusHeight; }
+    int ToolbarHeight() const { return m_toolbarHeight; }
+    BOOL IsTreeShown() const { return m_treeShown; }
+    BOOL IsPreviewShown() const { return m_previewShown; }
+    BOOL IsDescriptionShown() const { return m_descriptionShown; }
+    const CString& WorkingFolder() const { return m_workingFolder; }
+    const CString& FavoritesFolder() const { return m_favoritesFolder; }
+
+    VrCtRegistryInfo* State() const { return m_state; }
+    CVrCtTabCtrl* TabStrip() const { return m_tabStrip; }
+    CCtStatusBar* StatusBar() const { return m_statusBar; }
+    CVrCtCoolbar* MainToolbar() const { return m_mainToolbar; }
+    CVrCtHtmlCoolbar* OnlineToolbar() const { return m_onlineToolbar; }
+    CBitmapButton* SearchServiceButton() const { return m_searchButton; }
+    VrCtToolbarItems* ToolbarItems() const { return m_toolbarItems; }
+    VrCtOnlineTabHolder* OnlineTabHolder() const { return m_onlineHolder; }
+    VrCtContentView* View(int index) const;
+    VrCtContentView* CurrentView() const { return m_currentView; }
+    CVrCtViewFrame* CurrentPaneGroup() const { return m_currentPaneGroup; }
+    IUnknown* ContentBrowser() const { return m_contentBrowser; }
+    const std::vector<IUnknown*>& ExtensionObjects() const { return m_extensions; }
+    // The two image lists shared by all views: 16 by 16 and 32 by 32.
+    CImageList* SmallImages() const { return m_smallImages.get(); }
+    CImageList* LargeImages() const { return m_largeImages.get(); }
+
+    // The tab's name (string 6110, 6120, 6130 or 6140), as the view creation failure names it.
+    static CString TabName(int index);
 
 protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnSetFocus(CWnd* old_focus);
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    void OnContextMenu(CWnd*, CPoint) {}
+    void OnTabSelChange(NMHDR* header, LRESULT* result);
+    void OnTabCommand(UINT command);
     LRESULT OnEnableViewSizing(WPARAM wp, LPARAM lp);
+    LRESULT OnSetStatusBarText(WPARAM wp, LPARAM lp);
+    LRESULT OnResizeOptViews(WPARAM wp, LPARAM lp);
+    LRESULT OnHideDescPane(WPARAM wp, LPARAM lp);
+    LRESULT OnLoadSelNodeInHistory(WPARAM wp, LPARAM lp);
+    LRESULT OnDelayedDestroyFinder(WPARAM wp, LPARAM lp);
 
     CONTORA_DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL m_viewSizingEnabled = FALSE;
+    friend class CVrCtContentBar;
+
+    // Steps of the creation sequence; each FALSE fails creation.
+    BOOL CreateState();
+    BOOL CreateToolbars();
+    void CreateSearchServiceButton();
+    BOOL CreateStatusBar();
+    void DetermineFavoritesFolder();
+    BOOL CreateImageLists();
+    BOOL CreateTabStrip();
+    BOOL CreateViews();
+    BOOL CreateView(int index);
+    void GoToFirstLocation();
+    void ApplyFont();
+    int TabCount() const;
+
+    // View and pane group operations (content_frame_views.cpp).
+    static VrCtContentView* MakeView(int index);
+    CVrCtViewFrame* PaneGroupOf(int index) const;
+    void PlacePaneGroup(int index, const CRect& rect, bool show);
+    void FitPaneHeights();
+    std::u16string CurrentLocation() const;
+    CWnd* CurrentTree() const;
+    CWnd* CurrentList() const;
+    void WriteFinalState();
+    void UpdateStatusText();
+    void SavePaneSizes();
+    void DeleteViews();
+
+    CVrCtTabCtrl* m_tabStrip = nullptr;
+    BOOL m_firstLayoutDone = FALSE;
+    BOOL m_onlineTabPresent = FALSE;
+    VrCtRegistryInfo* m_state = nullptr;
+    VrCtToolbarItems* m_toolbarItems = nullptr;
+    CVrCtCoolbar* m_mainToolbar = nullptr;
+    CVrCtHtmlCoolbar* m_onlineToolbar = nullptr;
+    CWnd* m_treeButton = nullptr;
+    CCtStatusBar* m_statusBar = nullptr;
+    CWnd* m_focusPane = nullptr;
+    CBitmapButton* m_searchButton = nullptr;
+    CNwToolTipCtrl* m_searchTooltip = nullptr;
+    std::array<VrCtContentView*, kViewCount> m_views{};
+    int m_toolbarHeight = 0;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_tabHeight = kDefaultTabHeight;
+    int m_statusHeight = kDefaultStatusHeight;
+    int m_searchButtonWidth = kSearchButtonWidth;
+    int m_searchButtonHeight = kSearchButtonHeight;
+    BOOL m_treeShown = TRUE;
+    BOOL m_previewShown = TRUE;
+    BOOL m_descriptionShown = TRUE;
+    int m_currentTab = kFoldersView;
+    VrCtContentView* m_currentView = nullptr;
+    CString m_workingFolder;
+    CVrCtViewFrame* m_currentPaneGroup = nullptr;
+    VrCtOnlineTabHolder* m_onlineHolder = nullptr;
+    bool m_customTabExists = false;
+    bool m_viewSizingEnabled = false;
+    bool m_onlineActive = false;
+    bool m_noStoredSizes = false;
+    std::vector<CString> m_downloadedFiles;
+    CString m_favoritesFolder;
+    IUnknown* m_contentBrowser = nullptr;
+    IUnknown* m_secondObject = nullptr;
+    std::vector<IUnknown*> m_extensions;
+    bool m_created = false;
+    std::unique_ptr<CImageList> m_smallImages;
+    std::unique_ptr<CImageList> m_largeImages;
+    bool m_stateSaved = false;
 };

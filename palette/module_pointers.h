@@ -7,6 +7,7 @@
 
 class CVrCtContentBar;
 class CVrCtContentFrame;
+class VrCtRegistryInfo;
 
 namespace contora {
 
@@ -15,6 +16,8 @@ struct ModulePointers {
     CVrCtContentBar* content_bar = nullptr;
     // The frame inside it: published by the set's creation, cleared by its destruction.
     CVrCtContentFrame* content_frame = nullptr;
+    // The frame's registry object: published by its creation, cleared by its destruction.
+    VrCtRegistryInfo* registry_info = nullptr;
     // "VrCtFrameRes.dll" while the module is started.
     HINSTANCE resources = nullptr;
 };
