@@ -133,11 +133,6 @@ HRESULT DrawingViewDropTarget::Drop(IDataObject* data, DWORD, POINTL point, DWOR
     return S_OK;
 }
 
-void SetDrawingViewPointMapper(DrawingViewPointMapper mapper) {
-    if (Host::State* host = CurrentState())
-        host->ui.drawing_view_point_mapper = std::move(mapper);
-}
-
 HRESULT RegisterDrawingViewDropTarget(HWND view) {
     com::ComPtr<DrawingViewDropTarget> target(new DrawingViewDropTarget());
     return RegisterDragDrop(view, target.Get());

@@ -215,6 +215,34 @@ TEST_F(BlockDropTest, ADropWhoseInsertionFailsReportsAndAnswersNone) {
     EXPECT_EQ(m_effect, DROPEFFECT_NONE);
 }
 
+class BlockDropMapperTest : public testing::HostTest {};
+
+TEST_F(BlockDropMapperTest, AMapperPluggedInBeforeTheHostStartsIsUsed) {
+    SetDrawingViewPointMapper([](POINT screen, double world[3]) {
+        world[0] = screen.x + 0.5;
+        world[1] = screen.y;
+        world[2] = 7;
+        return true;
+    });
+    StartHost();
+    VrApDocument* document = vrDocManagerPtr()->newDocument();
+    ASSERT_NE(document, nullptr);
+    com::ComPtr<DrawingViewDropTarget> target(new DrawingViewDropTarget());
+    com::ComPtr<IDataObject> data = MakeBlockDragData(SamplePath("Plumbing").c_str(), u"Basin");
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragEnter(data.Get(), MK_LBUTTON, POINTL{10, 20}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    effect = DROPEFFECT_MOVE;  // a source that allows no copy
+    EXPECT_EQ(target->DragOver(MK_LBUTTON, POINTL{10, 20}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_NONE);
+    effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->Drop(data.Get(), 0, POINTL{10, 20}, &effect), S_OK);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    const drawing::Block* model = document->database()->drawing().FindBlock(drawing::kModelSpace);
+    ASSERT_EQ(model->entities.size(), 1u);
+    EXPECT_EQ(model->entities[0].As<drawing::Insert>().insert, (drawing::Point3{10.5, 20, 7}));
+}
+
 TEST(BlockDropData, TheReferenceReadsBackAsMade) {
     com::ComPtr<IDataObject> data = MakeBlockDragData(u"C:\\Blocks\\Doors.dxf", u"Door 900");
     ASSERT_TRUE(data);

@@ -230,6 +230,10 @@ void SetResourceSourceQuery(ResourceSourceQuery query) {
     Hooks().resource_query = query;
 }
 
+void SetDrawingViewPointMapper(DrawingViewPointMapper mapper) {
+    Hooks().drawing_view_point_mapper = std::move(mapper);
+}
+
 void SetRefreshInProgress(bool refreshing) {
     Hooks().refreshing = refreshing;
 }
