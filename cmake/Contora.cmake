@@ -26,11 +26,12 @@ function(contora_library name)
 endfunction()
 
 # contora_tests(NAME SOURCES... DEPS ...): a GoogleTest binary whose cases CTest lists
-# one by one, so that they run in parallel and the summary counts each case.
+# one by one, so that they run in parallel and the summary counts each case. Each links the
+# shared test helpers (contora_testing).
 function(contora_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} contora_testing GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "CONTORA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()

@@ -6,7 +6,8 @@
 
 # contora_module_part(NAME DEPS ... [TEST_DEPS ...]): the folder's *.cpp (not *_test.cpp) as
 # the static library NAME (an interface library while the folder holds headers only), its
-# *_test.cpp as the GoogleTest binary NAME_tests.
+# *_test.cpp as the GoogleTest binary NAME_tests, which also links the host tests' fixture
+# (vrelion_testing).
 function(contora_module_part name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -24,7 +25,7 @@ function(contora_module_part name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
   if(tests)
-    contora_tests(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
+    contora_tests(${name}_tests SOURCES ${tests} DEPS ${name} vrelion_testing ${ARG_TEST_DEPS})
   endif()
 endfunction()
 
