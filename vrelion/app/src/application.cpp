@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/error.h"
 #include "base/text.h"
 #include "command_line_bar.h"
 #include "drawing_view.h"
@@ -122,6 +123,14 @@ bool Application::Start(const std::u16string& program_folder) {
     SetDrawingView(m_frame->DrawingView()->GetSafeHwnd());
     SetDockedCommandLine(m_frame->CommandLineBar()->GetSafeHwnd());
     SetControlBarHost(m_bars.get());
+    SetDrawingViewPointMapper([this](POINT screen, double world[3]) {
+        CDrawingView* view = m_frame ? m_frame->DrawingView() : nullptr;
+        if (!view || !view->GetSafeHwnd()) {
+            return false;
+        }
+        view->ScreenToClient(&screen);
+        return view->ClientToWorld(screen, world);
+    });
     if (m_mode == Mode::kInteractive) {
         vrelion::SetFileDialogProvider(ChooseWithGtk);
         m_line_source = std::make_unique<InteractiveLineSource>([this] {
@@ -137,6 +146,11 @@ bool Application::Start(const std::u16string& program_folder) {
     }
     if (!m_host->Start()) {
         return false;
+    }
+    // Blocks dragged from the palette and .dxf files dropped on the view (OLE, which the
+    // host's start initialised).
+    if (FAILED(RegisterDrawingViewDropTarget(m_frame->DrawingView()->GetSafeHwnd()))) {
+        Line().Print(u"The drawing view takes no drops: it could not be registered.\n");
     }
 
     if (VrEdCommandStack* commands = vrrxSysRegistryLookup<VrEdCommandStack>(VRED_COMMAND_STACK)) {

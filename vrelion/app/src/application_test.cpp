@@ -237,6 +237,41 @@ TEST_F(AppApplication, WheelZoomsAboutThePointerAndMiddleDragPans) {
     EXPECT_DOUBLE_EQ(m_app->Frame()->DrawingView()->ZoomFactor(), 1.0);
 }
 
+TEST_F(AppApplication, DroppedPointsMapToWhatTheViewDraws) {
+    m_app->Line().Submit(u"NEW");
+    m_app->PumpUntilIdle();
+    double world[3];
+    EXPECT_FALSE(m_app->Frame()->DrawingView()->ClientToWorld(POINT{100, 100}, world));
+
+    vrDocManagerPtr()->curDocument()->database()->modify(u"line", [](drawing::Drawing& d) {
+        drawing::Entity line;
+        line.kind = drawing::EntityKind::Line;
+        line.data = drawing::Line{{0, 0, 0}, {100, 50, 0}};
+        d.EnsureModelSpace().entities.push_back(line);
+    });
+    m_app->PumpUntilIdle();
+    CDrawingView* view = m_app->Frame()->DrawingView();
+    // The drawn line's ends are the corners of its pixels' box: bottom left (0, 0), top right
+    // (100, 50), within two pixels.
+    auto expect_ends = [&](const char* when) {
+        const Box drawn = DrawnPixels();
+        ASSERT_GT(drawn.count, 50) << when;
+        const double pixel = 100.0 / (drawn.right - drawn.left);
+        ASSERT_TRUE(view->ClientToWorld(POINT{drawn.left, drawn.bottom}, world)) << when;
+        EXPECT_NEAR(world[0], 0, 2 * pixel) << when;
+        EXPECT_NEAR(world[1], 0, 2 * pixel) << when;
+        ASSERT_TRUE(view->ClientToWorld(POINT{drawn.right, drawn.top}, world)) << when;
+        EXPECT_NEAR(world[0], 100, 2 * pixel) << when;
+        EXPECT_NEAR(world[1], 50, 2 * pixel) << when;
+    };
+    expect_ends("at the extents");
+    win::input::Wheel(View(), POINT{400, 300}, -2 * WHEEL_DELTA);
+    win::input::Drag(View(), POINT{300, 200}, POINT{250, 260}, 4, win::MouseButton::kMiddle);
+    m_app->PumpUntilIdle();
+    expect_ends("zoomed out and panned");
+    EXPECT_FALSE(view->ClientToWorld(POINT{-1, 10}, world));
+}
+
 TEST_F(AppApplication, TheTitleAndTheCommandLineFollowTheHost) {
     EXPECT_EQ(m_app->Frame()->GetSafeHwnd(), vdsw_vrelMainWnd());
     m_app->Line().Submit(u"NEW");

@@ -17,6 +17,7 @@ constexpr double kWheelZoomStep = 1.25;  // per notch
 constexpr double kMinZoom = 1.0 / 64;
 constexpr double kMaxZoom = 4096;
 constexpr COLORREF kNoDrawingText = RGB(0x9A, 0xA4, 0xB0);
+constexpr double kMargin = 16;  // around the drawing's extents, in pixels
 
 COLORREF ToColorRef(uint32_t rgb) {
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -130,7 +131,7 @@ void CDrawingView::OnDraw(CDC* pDC) {
     drawing::RenderOptions options;
     options.width = client.Width();
     options.height = client.Height();
-    options.margin = 16;
+    options.margin = kMargin;
     options.background = drawing::Background::Dark;
     options.fill_background = false;
     drawing::RenderModelSpace(cr, document->database()->drawing(), options);
@@ -138,6 +139,51 @@ void CDrawingView::OnDraw(CDC* pDC) {
     cairo_surface_flush(surface);
     pDC->BitBlt(0, 0, client.Width(), client.Height(), CDC::FromHandle(offscreen.dc()), 0, 0,
                 SRCCOPY);
+}
+
+bool CDrawingView::ClientToWorld(POINT client, double world[3]) const {
+    CRect rect;
+    GetClientRect(rect);
+    if (!rect.PtInRect(client)) {
+        return false;
+    }
+    VrApDocManager* documents = vrDocManagerPtr();
+    VrApDocument* document = documents ? documents->curDocument() : nullptr;
+    if (!document || !document->database()) {
+        return false;
+    }
+    const std::optional<drawing::Extents> extents =
+        drawing::BlockExtents(document->database()->drawing(), drawing::kModelSpace);
+    if (!extents) {
+        return false;
+    }
+    // The renderer's fit to the extents: the scale that makes them run from the first pixel
+    // centre to the last inside the margin, the extents' centre on the view's centre, y up.
+    // AppApplication.DroppedPointsMapToWhatTheViewDraws holds this to what is drawn.
+    const double width = std::max(rect.Width() - 2 * kMargin, 1.0);
+    const double height = std::max(rect.Height() - 2 * kMargin, 1.0);
+    const double dx = extents->max.x - extents->min.x;
+    const double dy = extents->max.y - extents->min.y;
+    double scale = 1;
+    if (dx > 0 || dy > 0) {
+        scale = std::min(dx > 0 ? std::max(width - 1, 1.0) / dx : 1e300,
+                         dy > 0 ? std::max(height - 1, 1.0) / dy : 1e300);
+    }
+    if (!std::isfinite(scale) || scale <= 0) {
+        return false;
+    }
+    cairo_matrix_t inverse = m_view;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
+    double x = client.x, y = client.y;
+    cairo_matrix_transform_point(&inverse, &x, &y);
+    const double cx = (extents->min.x + extents->max.x) / 2;
+    const double cy = (extents->min.y + extents->max.y) / 2;
+    world[0] = cx + (x - rect.Width() / 2.0) / scale;
+    world[1] = cy - (y - rect.Height() / 2.0) / scale;
+    world[2] = 0;
+    return true;
 }
 
 BOOL CDrawingView::OnMouseWheel(UINT, short delta, CPoint point) {
