@@ -21,33 +21,9 @@
 #include "registry/scoped_key.h"
 #include "vrelion/core/host.h"
 #include "vrelion/db_host_services.h"
+#include "vrelion/testing/host_fixture.h"
 
 namespace content::testing {
-
-// A fresh folder under $CONTORA_TEST_TMP (or /tmp), removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::filesystem::path parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = (parent / "content-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = std::filesystem::absolute(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-    std::filesystem::path File(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline std::u16string U16(std::string_view text) {
     return base::Utf8ToUtf16(text);
@@ -59,27 +35,22 @@ inline std::string U8(std::u16string_view text) {
 
 // Hives of the test's own; a host started on them (without start-up modules) so that the
 // product paths are the host's.
-class ContentTest : public ::testing::Test {
+class ContentTest : public vrelion::testing::HostFixture {
 protected:
+    ContentTest() : HostFixture("content") {}
+
     void SetUp() override {
-        ASSERT_FALSE(m_folder.Path().empty());
-        ConfigureOwnHives();
-        m_host = std::make_unique<vrelion::Host>(
-            vrelion::HostOptions{fs::HostPathToWindows(VRELION_PROGRAM_DIR).value_or(u""), false});
-        ASSERT_TRUE(m_host->Start());
+        HostFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(StartHost(ProgramFolder(), false).IsRunning());
         m_productPath = vrdbHostApplicationServices()->getMachineRegistryProductRootKey();
         m_userPath = vrdbHostApplicationServices()->getCurrentProfileRegistryKey();
     }
     void TearDown() override {
         if (m_resources)
             FreeLibrary(m_resources);
-        m_host.reset();
-        ConfigureOwnHives();
-    }
-
-    void ConfigureOwnHives() {
-        registry::ConfigureHives(m_folder.File("machine.db").string(),
-                                 m_folder.File("user.db").string());
+        HostFixture::TearDown();
     }
 
     // Imports .reg text, $P and $U replaced by the product paths.
@@ -162,8 +133,6 @@ protected:
         return text;
     }
 
-    TempFolder m_folder;
-    std::unique_ptr<vrelion::Host> m_host;
     std::u16string m_productPath;
     std::u16string m_userPath;
 

@@ -22,6 +22,7 @@
 #include "vrelion/api.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
+#include "vrelion/testing/host_fixture.h"
 #include "vrelion/ui/dock_bar_host.h"
 #include "win/testing.h"
 #include "win/window.h"
@@ -30,38 +31,9 @@ namespace contora::testing {
 
 inline const std::filesystem::path kProgramDir = VRELION_PROGRAM_DIR;
 
-inline std::u16string WindowsPathOf(const std::filesystem::path& host) {
-    return fs::HostPathToWindows(std::filesystem::absolute(host).string()).value_or(u"");
-}
-
 inline std::string U8(std::u16string_view text) {
     return base::Utf16ToUtf8(text);
 }
-
-// A fresh folder under $CONTORA_TEST_TMP (or /tmp), removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::filesystem::path parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = (parent / "contora-host-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = std::filesystem::absolute(pattern);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_path; }
-    std::filesystem::path File(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Counts the values "VCTSTATE" is set to, in order (every VCTSetState call is one).
 class ShownStateRecorder : public VrEditorReactor {
@@ -79,14 +51,16 @@ private:
     std::vector<int> m_values;
 };
 
-class ModuleTest : public ::testing::Test {
+class ModuleTest : public vrelion::testing::HostFixture {
 protected:
+    ModuleTest() : HostFixture("contora-host") {}
+
     void SetUp() override {
-        ASSERT_FALSE(m_folder.Path().empty());
+        HostFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         win::ResetWindowSystemForTesting();
         InitCommonControls();
-        registry::ConfigureHives(m_folder.File("machine.db").string(),
-                                 m_folder.File("user.db").string());
     }
     void TearDown() override {
         if (m_host && m_reactorAdded)
@@ -97,8 +71,7 @@ protected:
             ::DestroyWindow(m_mainFrame);
         win::ResetWindowSystemForTesting();
         AfxDeleteTempMaps();
-        registry::ConfigureHives(m_folder.File("machine.db").string(),
-                                 m_folder.File("user.db").string());
+        HostFixture::TearDown();
     }
 
     struct Options {
@@ -118,9 +91,7 @@ protected:
         }
         if (options.main_frame)
             MakeMainFrame();
-        m_host = std::make_unique<vrelion::Host>(
-            vrelion::HostOptions{WindowsPathOf(options.program_folder), true});
-        EXPECT_TRUE(m_host->Start());
+        HostFixture::StartHost(WindowsPathOf(options.program_folder), true);
         // The hooks apply to the running host only (modules loaded at start-up see no main
         // frame, which the palette needs only when it is shown).
         if (m_mainFrame)
@@ -171,14 +142,6 @@ protected:
         return value.resval.rint;
     }
 
-    vrelion::CommandLine& Line() { return m_host->GetCommandLine(); }
-    // What was printed since the last call.
-    std::string NewOutput() {
-        const std::string all = U8(Line().Output());
-        std::string fresh = all.substr(std::min(m_seen, all.size()));
-        m_seen = all.size();
-        return fresh;
-    }
     // Types a line at the command prompt; answers what it printed.
     std::string Type(const std::u16string& line) {
         NewOutput();
@@ -215,14 +178,11 @@ protected:
         return search.found;
     }
 
-    TempFolder m_folder;
-    std::unique_ptr<vrelion::Host> m_host;
     HWND m_mainFrame = nullptr;
     std::unique_ptr<CNwUiControlBarHost> m_barHost;
     ShownStateRecorder m_states;
     bool m_reactorAdded = false;
     vrelion::QueuedLineSource m_answers;
-    std::size_t m_seen = 0;
 
 private:
     // Named "Contora" with a child of that name (the frame) that has none: the floating
