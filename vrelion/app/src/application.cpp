@@ -37,6 +37,7 @@ RECT FrameRect() {
     return RECT{work.left + 40, work.top + 24, work.left + 40 + std::max(width, 320),
                 work.top + 24 + std::max(height, 240)};
 }
+
 // A pump that keeps finding work after this many rounds has a window that repaints itself
 // for ever; stop rather than hang a script.
 constexpr int kMaxIdleRounds = 10000;
