@@ -64,7 +64,7 @@ TEST_F(AttributesTest, MissingPathsGiveInvalidAttributes) {
 }
 
 TEST_F(AttributesTest, HiddenMarkIsStoredAndListed) {
-    if (!SupportsUserXattrs(m_temp.path()))
+    if (!SupportsUserXattrs(m_temp.Path().string()))
         GTEST_SKIP() << "the test folder's file system has no user extended attributes";
     mkdir(Host("cache").c_str(), 0755);
     WriteHostFile(Host("cache/thumbs.cdc"));
@@ -86,7 +86,7 @@ TEST_F(AttributesTest, HiddenMarkIsStoredAndListed) {
 }
 
 TEST_F(AttributesTest, MarkCountsOnlyInAMarkedFolder) {
-    if (!SupportsUserXattrs(m_temp.path()))
+    if (!SupportsUserXattrs(m_temp.Path().string()))
         GTEST_SKIP() << "the test folder's file system has no user extended attributes";
     // A mark written by another program in a folder this layer never marked is not read,
     // by the listing nor by GetFileAttributesW, so the two always agree.
@@ -94,7 +94,7 @@ TEST_F(AttributesTest, MarkCountsOnlyInAMarkedFolder) {
     ASSERT_EQ(setxattr(Host("foreign.dwg").c_str(), "user.vrelion.attributes", "0x2", 3, 0), 0);
     EXPECT_EQ(GetFileAttributesW(Win(u"foreign.dwg").c_str()), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(FoundAttributes(Win(u"*"), u"foreign.dwg"), FILE_ATTRIBUTE_NORMAL);
-    ASSERT_EQ(setxattr(m_temp.path().c_str(), "user.vrelion.marked-children", "1", 1, 0), 0);
+    ASSERT_EQ(setxattr(m_temp.Path().c_str(), "user.vrelion.marked-children", "1", 1, 0), 0);
     EXPECT_EQ(GetFileAttributesW(Win(u"foreign.dwg").c_str()), FILE_ATTRIBUTE_HIDDEN);
     EXPECT_EQ(FoundAttributes(Win(u"*"), u"foreign.dwg"), FILE_ATTRIBUTE_HIDDEN);
     // A damaged value counts as no mark.
@@ -145,8 +145,8 @@ TEST_F(AttributesTest, ReadOnlyForAnotherUsersFile) {
     // Owned by root with the owner's write bit only: read-only to anyone else.
     WriteHostFile(Host("roots.dwg"));
     chmod(Host("roots.dwg").c_str(), 0644);
-    chmod(m_temp.path().c_str(), 0755);
-    int result = fs::testing::RunUnprivileged(m_temp.path(), [&] {
+    chmod(m_temp.Path().c_str(), 0755);
+    int result = fs::testing::RunUnprivileged(m_temp.Path().string(), [&] {
         DWORD attributes = GetFileAttributesW(Win(u"roots.dwg").c_str());
         if (attributes != FILE_ATTRIBUTE_READONLY)
             return 1;
@@ -185,8 +185,8 @@ TEST_F(AttributesTest, AccessModes) {
     EXPECT_EQ(errno, EINVAL);
 
     chmod(Host("folder").c_str(), 0700);
-    chmod(m_temp.path().c_str(), 0755);
-    int result = fs::testing::RunUnprivileged(m_temp.path(), [&] {
+    chmod(m_temp.Path().c_str(), 0755);
+    int result = fs::testing::RunUnprivileged(m_temp.Path().string(), [&] {
         return _waccess(Win(u"folder").c_str(), 4) == -1 && errno == EACCES ? 0 : 1;
     });
     if (result < 0)

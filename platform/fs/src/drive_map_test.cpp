@@ -25,11 +25,11 @@ void ExpectMapping(const DriveMapping& m, WCHAR letter, const std::string& root,
 TEST(DefaultDriveMapTest, DesktopMountsGetLettersByKind) {
     // udev's label links, as /dev/disk/by-label holds them.
     fs::testing::TempFolder labels;
-    ASSERT_EQ(symlink("/dev/nvme0n1p2", (labels / "rootfs").c_str()), 0);
-    ASSERT_EQ(symlink("/dev/sdb1", (labels / "USB\\x20STICK").c_str()), 0);
-    ASSERT_EQ(symlink("/dev/nvme0n1p1", (labels / "EFI").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/nvme0n1p2", labels.File("rootfs").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/sdb1", labels.File("USB\\x20STICK").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/nvme0n1p1", labels.File("EFI").c_str()), 0);
 
-    auto map = fs::DefaultDriveMapFromMounts(Fixture("desktop.mountinfo"), labels.path());
+    auto map = fs::DefaultDriveMapFromMounts(Fixture("desktop.mountinfo"), labels.Path().string());
     ASSERT_EQ(map.size(), 7u);
     ExpectMapping(map[0], u'C', "/", DRIVE_FIXED, u"rootfs");
     ExpectMapping(map[1], u'D', "/home", DRIVE_FIXED, u"");
@@ -51,11 +51,13 @@ TEST(DefaultDriveMapTest, ContainerSkipsBindsAndDuplicates) {
 TEST(DefaultDriveMapTest, RelativeLabelLinksResolveFromTheirFolder) {
     // udev's links are relative ("../../sda1"); here the device folder is the test's own.
     fs::testing::TempFolder folder;
-    std::string dev = folder / "dev";
+    std::string dev = folder.File("dev").string();
     std::filesystem::create_directories(dev + "/disk/by-label");
     ASSERT_EQ(symlink("../../sda1", (dev + "/disk/by-label/Work\\x2fData").c_str()), 0);
-    fs::testing::WriteHostFile(folder / "mountinfo", "1 0 8:1 / / rw - ext4 " + dev + "/sda1 rw\n");
-    auto map = fs::DefaultDriveMapFromMounts(folder / "mountinfo", dev + "/disk/by-label");
+    fs::testing::WriteHostFile(folder.File("mountinfo").string(),
+                               "1 0 8:1 / / rw - ext4 " + dev + "/sda1 rw\n");
+    auto map =
+        fs::DefaultDriveMapFromMounts(folder.File("mountinfo").string(), dev + "/disk/by-label");
     ASSERT_EQ(map.size(), 1u);
     EXPECT_EQ(map[0].label, u"Work/Data");
 }
@@ -68,12 +70,12 @@ TEST(DefaultDriveMapTest, UnreadableMountTableStillHasC) {
 
 TEST(DefaultDriveMapTest, EscapedMountPointsAndMalformedLines) {
     fs::testing::TempFolder folder;
-    fs::testing::WriteHostFile(folder / "mountinfo",
+    fs::testing::WriteHostFile(folder.File("mountinfo").string(),
                                "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
                                "garbage\n"
                                "2 1 8:2 / /mnt/back\\134slash\\011tab rw - xfs /dev/sda2 rw\n"
                                "3 1 8:3 / /mnt/no-separator rw ext4 /dev/sda3 rw\n");
-    auto map = fs::DefaultDriveMapFromMounts(folder / "mountinfo", "/nonexistent");
+    auto map = fs::DefaultDriveMapFromMounts(folder.File("mountinfo").string(), "/nonexistent");
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map[1].host_root, "/mnt/back\\slash\ttab");
 }

@@ -20,7 +20,7 @@ protected:
             {u'H', Host("cd"), DRIVE_CDROM, u"MY DISC"},
             {u'M', Host("gone"), DRIVE_REMOTE, u""},
             {u'P', "/proc", DRIVE_RAMDISK, u""},
-            {u'T', m_temp.path(), DRIVE_FIXED, u"Test Disk"},
+            {u'T', m_temp.Path().string(), DRIVE_FIXED, u"Test Disk"},
             {u'U', Host("usb"), 0, u""},  // a type the hive did not know
         });
     }

@@ -20,8 +20,8 @@ protected:
             unsetenv(name);
         }
         unsetenv("FsTestVariable");
-        setenv("HOME", (m_temp.path() + "/home/anna").c_str(), 1);
-        setenv("TMPDIR", (m_temp.path() + "/tmp").c_str(), 1);
+        setenv("HOME", m_temp.File("home/anna").string().c_str(), 1);
+        setenv("TMPDIR", m_temp.File("tmp").string().c_str(), 1);
     }
     void TearDown() override {
         for (const auto& [name, value] : m_saved) {

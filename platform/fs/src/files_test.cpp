@@ -224,7 +224,7 @@ TEST_F(FilesTest, CreateAndRemoveDirectory) {
 TEST_F(FilesTest, TempPath) {
     const char* saved = std::getenv("TMPDIR");
     std::string saved_value = saved ? saved : "";
-    setenv("TMPDIR", (m_temp.path() + "/tmp").c_str(), 1);
+    setenv("TMPDIR", m_temp.File("tmp").string().c_str(), 1);
     WCHAR buffer[MAX_PATH];
     EXPECT_EQ(GetTempPathW(MAX_PATH, buffer), 7u);
     EXPECT_EQ(std::u16string(buffer), u"T:\\tmp\\");

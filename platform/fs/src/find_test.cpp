@@ -199,8 +199,8 @@ TEST_F(FindTest, UnreadableFolderIsAccessDenied) {
     mkdir(Host("locked").c_str(), 0755);
     WriteHostFile(Host("locked/inside.dwg"));
     chmod(Host("locked").c_str(), 0);
-    chmod(m_temp.path().c_str(), 0755);
-    int result = fs::testing::RunUnprivileged(m_temp.path(), [&] {
+    chmod(m_temp.Path().c_str(), 0755);
+    int result = fs::testing::RunUnprivileged(m_temp.Path().string(), [&] {
         WIN32_FIND_DATAW data;
         if (FindFirstFileW(Win(u"locked\\*.*").c_str(), &data) != INVALID_HANDLE_VALUE)
             return 1;

@@ -19,43 +19,11 @@
 #include "base/text.h"
 #include "fs/drive_map.h"
 #include "fs/paths.h"
+#include "testing/temp_folder.h"
 
 namespace fs::testing {
 
-class TempFolder {
-public:
-    TempFolder() {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::string root = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(root);
-        std::string pattern = root + "/fs-test-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()))
-            m_path = buffer.data();
-    }
-    ~TempFolder() {
-        if (m_path.empty())
-            return;
-        // Folders made read-only by a test must be writable again to be removed.
-        std::error_code error;
-        for (auto it = std::filesystem::recursive_directory_iterator(m_path, error);
-             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            if (it->is_directory(error))
-                chmod(it->path().c_str(), 0755);
-        }
-        chmod(m_path.c_str(), 0755);
-        std::filesystem::remove_all(m_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string operator/(std::string_view name) const { return m_path + "/" + std::string(name); }
-
-private:
-    std::string m_path;
-};
+using TempFolder = contora::testing::TempFolder;
 
 inline void WriteHostFile(const std::string& path, std::string_view content = "") {
     std::ofstream out(path, std::ios::binary);
@@ -74,9 +42,9 @@ protected:
     void SetUp() override {
         m_saved_map = CurrentDriveMap();
         m_saved_directory = std::filesystem::current_path();
-        ASSERT_FALSE(m_temp.path().empty());
-        SetDriveMap(
-            {{u'C', "/", DRIVE_FIXED, u"ROOT"}, {u'T', m_temp.path(), DRIVE_FIXED, u"Test Disk"}});
+        ASSERT_FALSE(m_temp.Path().string().empty());
+        SetDriveMap({{u'C', "/", DRIVE_FIXED, u"ROOT"},
+                     {u'T', m_temp.Path().string(), DRIVE_FIXED, u"Test Disk"}});
     }
     void TearDown() override {
         SetDriveMap(m_saved_map);
@@ -85,7 +53,7 @@ protected:
             HostPathToWindows(m_saved_directory.string()).value_or(u"C:\\").c_str());
     }
 
-    std::string Host(std::string_view name) const { return m_temp / name; }
+    std::string Host(std::string_view name) const { return m_temp.File(name).string(); }
     // "T:\" followed by a Windows relative path.
     static std::u16string Win(std::u16string_view relative) {
         return u"T:\\" + std::u16string(relative);
