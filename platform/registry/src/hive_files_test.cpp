@@ -139,13 +139,15 @@ TEST_P(DamagedHive, IsMovedAsideWithAMessageAndAFreshHiveIsUsed) {
     EXPECT_EQ(written, ERROR_SUCCESS);
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Software\\New", u"N"), u"fresh");
     EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Software\\Old", u"Value1"), u"<error 2>");
-    std::vector<std::string> moved = FilesStartingWith(m_folder.path(), "user.db.damaged-");
+    std::vector<std::string> moved =
+        FilesStartingWith(m_folder.Path().string(), "user.db.damaged-");
     ASSERT_EQ(moved.size(), 1u) << message;
     // Moved as it was: nothing was written into it first.
-    EXPECT_TRUE(ReadFile(m_folder.File(moved[0])) == damaged_bytes);
+    EXPECT_TRUE(ReadFile(m_folder.File(moved[0]).string()) == damaged_bytes);
     EXPECT_EQ(CountLines(message), 1u) << message;
     EXPECT_NE(message.find("\"" + UserPath() + "\""), std::string::npos) << message;
-    EXPECT_NE(message.find("\"" + m_folder.File(moved[0]) + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("\"" + m_folder.File(moved[0]).string() + "\""), std::string::npos)
+        << message;
 
     // The fresh hive is a real one: it opens cleanly the next time, without a message.
     ConfigureHives(MachinePath(), UserPath());
@@ -163,28 +165,28 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedHive,
 
 TEST(HivePaths, TheDefaultUserHiveIsPrivateAndUnderXdgConfigHome) {
     TempFolder folder;
-    EnvironmentOverride config("XDG_CONFIG_HOME", (folder.path() + "/config").c_str());
+    EnvironmentOverride config("XDG_CONFIG_HOME", (folder.Path().string() + "/config").c_str());
     EnvironmentOverride user("VRELION_USER_HIVE", nullptr);
-    ConfigureHives(folder.File("machine.db"), "");
-    std::string expected = folder.path() + "/config/vrelion/user.db";
+    ConfigureHives(folder.File("machine.db").string(), "");
+    std::string expected = folder.Path().string() + "/config/vrelion/user.db";
     EXPECT_EQ(UserHivePath(), expected);
     ASSERT_EQ(SetString(HKEY_CURRENT_USER, u"Software\\X", u"V", u"v"), ERROR_SUCCESS);
     EXPECT_EQ(FileMode(expected), 0600u);
     EXPECT_EQ(FileMode(expected + "-wal"), 0600u);
-    EXPECT_EQ(FileMode(folder.path() + "/config/vrelion"), 0700u);
-    ConfigureHives(folder.File("machine.db"), folder.File("other.db"));
+    EXPECT_EQ(FileMode(folder.Path().string() + "/config/vrelion"), 0700u);
+    ConfigureHives(folder.File("machine.db").string(), folder.File("other.db").string());
 }
 
 TEST(HivePaths, WithoutXdgConfigHomeTheUserHiveIsInDotConfig) {
     TempFolder folder;
-    EnvironmentOverride home("HOME", folder.path().c_str());
+    EnvironmentOverride home("HOME", folder.Path().c_str());
     {
         EnvironmentOverride config("XDG_CONFIG_HOME", nullptr);
-        EXPECT_EQ(DefaultUserHivePath(), folder.path() + "/.config/vrelion/user.db");
+        EXPECT_EQ(DefaultUserHivePath(), folder.Path().string() + "/.config/vrelion/user.db");
     }
     // A relative XDG_CONFIG_HOME is not valid and is ignored.
     EnvironmentOverride config("XDG_CONFIG_HOME", "relative/config");
-    EXPECT_EQ(DefaultUserHivePath(), folder.path() + "/.config/vrelion/user.db");
+    EXPECT_EQ(DefaultUserHivePath(), folder.Path().string() + "/.config/vrelion/user.db");
 }
 
 TEST(HivePaths, TheMachineHiveDefaultsToTheExecutablesFolder) {
@@ -200,17 +202,17 @@ TEST(HivePaths, ConfiguredPathsBeatTheEnvironmentWhichBeatsTheDefaults) {
     EnvironmentOverride machine("VRELION_MACHINE_HIVE", folder.File("env-machine.db").c_str());
     EnvironmentOverride user("VRELION_USER_HIVE", folder.File("env-user.db").c_str());
     ConfigureHives("", "");
-    EXPECT_EQ(MachineHivePath(), folder.File("env-machine.db"));
-    EXPECT_EQ(UserHivePath(), folder.File("env-user.db"));
-    ConfigureHives(folder.File("m.db"), "");
-    EXPECT_EQ(MachineHivePath(), folder.File("m.db"));
-    EXPECT_EQ(UserHivePath(), folder.File("env-user.db"));
+    EXPECT_EQ(MachineHivePath(), folder.File("env-machine.db").string());
+    EXPECT_EQ(UserHivePath(), folder.File("env-user.db").string());
+    ConfigureHives(folder.File("m.db").string(), "");
+    EXPECT_EQ(MachineHivePath(), folder.File("m.db").string());
+    EXPECT_EQ(UserHivePath(), folder.File("env-user.db").string());
 
     std::vector<std::string> storage = {"vrreg",
                                         "--machine-hive",
-                                        folder.File("a.db"),
+                                        folder.File("a.db").string(),
                                         "query",
-                                        "--user-hive=" + folder.File("b.db"),
+                                        "--user-hive=" + folder.File("b.db").string(),
                                         "HKLM\\x"};
     std::vector<char*> argv;
     for (std::string& s : storage)
@@ -223,8 +225,8 @@ TEST(HivePaths, ConfiguredPathsBeatTheEnvironmentWhichBeatsTheDefaults) {
     EXPECT_STREQ(argv[1], "query");
     EXPECT_STREQ(argv[2], "HKLM\\x");
     EXPECT_EQ(argv[3], nullptr);
-    EXPECT_EQ(MachineHivePath(), folder.File("a.db"));
-    EXPECT_EQ(UserHivePath(), folder.File("b.db"));
+    EXPECT_EQ(MachineHivePath(), folder.File("a.db").string());
+    EXPECT_EQ(UserHivePath(), folder.File("b.db").string());
 
     // After "--", an option's name is just an argument.
     char* ended[] = {storage[0].data(), const_cast<char*>("--"), const_cast<char*>("set"),
@@ -239,14 +241,14 @@ TEST(HivePaths, ConfiguredPathsBeatTheEnvironmentWhichBeatsTheDefaults) {
     argc = 2;
     EXPECT_FALSE(ConfigureHivesFromArguments(&argc, lacking, &error));
     EXPECT_EQ(error, "--user-hive needs a file name");
-    ConfigureHives(folder.File("m.db"), folder.File("u.db"));
+    ConfigureHives(folder.File("m.db").string(), folder.File("u.db").string());
 }
 
 TEST(HiveLocation, AnUnusableLocationGivesErrorsAndOneMessage) {
     TempFolder folder;
-    WriteFile(folder.File("plain-file"), "not a folder");
-    std::string user = folder.File("plain-file") + "/vrelion/user.db";
-    ConfigureHives(folder.File("machine.db"), user);
+    WriteFile(folder.File("plain-file").string(), "not a folder");
+    std::string user = folder.File("plain-file").string() + "/vrelion/user.db";
+    ConfigureHives(folder.File("machine.db").string(), user);
     ::testing::internal::CaptureStderr();
     LONG first = SetString(HKEY_CURRENT_USER, u"Software\\X", u"V", u"v");
     HKEY key = nullptr;
@@ -255,10 +257,10 @@ TEST(HiveLocation, AnUnusableLocationGivesErrorsAndOneMessage) {
     EXPECT_NE(first, ERROR_SUCCESS);
     EXPECT_EQ(second, first);
     EXPECT_EQ(CountLines(message), 1u) << message;
-    EXPECT_NE(message.find(folder.File("plain-file")), std::string::npos) << message;
+    EXPECT_NE(message.find(folder.File("plain-file").string()), std::string::npos) << message;
     // The other hive is not affected.
     EXPECT_EQ(SetString(HKEY_LOCAL_MACHINE, u"Software\\X", u"V", u"v"), ERROR_SUCCESS);
-    ConfigureHives(folder.File("machine.db"), folder.File("user.db"));
+    ConfigureHives(folder.File("machine.db").string(), folder.File("user.db").string());
 }
 
 // Runs checks as a user who may read the folder but not write it (as the machine hive of
@@ -266,14 +268,14 @@ TEST(HiveLocation, AnUnusableLocationGivesErrorsAndOneMessage) {
 // anywhere.
 TEST(HiveLocation, AReadOnlyHiveCanBeReadAndRefusesWrites) {
     TempFolder folder;
-    std::string machine = folder.File("ro/machine.db");
-    ConfigureHives(machine, folder.File("user.db"));
+    std::string machine = folder.File("ro/machine.db").string();
+    ConfigureHives(machine, folder.File("user.db").string());
     ASSERT_EQ(SetString(HKEY_LOCAL_MACHINE, u"Software\\Vendor", u"LangAbbrev", u"enu"),
               ERROR_SUCCESS);
-    ConfigureHives(folder.File("none.db"), folder.File("user.db"));  // closes it
+    ConfigureHives(folder.File("none.db").string(), folder.File("user.db").string());  // closes it
     chmod(machine.c_str(), 0444);
     chmod(folder.File("ro").c_str(), 0555);
-    chmod(folder.path().c_str(), 0755);
+    chmod(folder.Path().c_str(), 0755);
 
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -298,7 +300,7 @@ TEST(HiveLocation, AReadOnlyHiveCanBeReadAndRefusesWrites) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     chmod(folder.File("ro").c_str(), 0755);
-    chmod(folder.path().c_str(), 0700);
+    chmod(folder.Path().c_str(), 0700);
 }
 
 }  // namespace

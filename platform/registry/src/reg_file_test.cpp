@@ -102,22 +102,23 @@ TEST_P(RegFileRoundTrip, ExportThenImportIntoFreshHivesGivesTheSameContents) {
               ERROR_SUCCESS);
     std::string machine_before = Dump(HKEY_LOCAL_MACHINE, u"Software");
     std::string user_before = Dump(HKEY_CURRENT_USER, u"Software\\Odd");
-    RegFileStatus status =
-        ExportRegFile(HKEY_LOCAL_MACHINE, u"Software", m_folder.File("machine.reg"), GetParam());
+    RegFileStatus status = ExportRegFile(HKEY_LOCAL_MACHINE, u"Software",
+                                         m_folder.File("machine.reg").string(), GetParam());
     ASSERT_TRUE(status.ok()) << status.message;
-    status =
-        ExportRegFile(HKEY_CURRENT_USER, u"Software\\Odd", m_folder.File("user.reg"), GetParam());
+    status = ExportRegFile(HKEY_CURRENT_USER, u"Software\\Odd", m_folder.File("user.reg").string(),
+                           GetParam());
     ASSERT_TRUE(status.ok()) << status.message;
-    std::string bytes = ReadFile(m_folder.File("user.reg"));
+    std::string bytes = ReadFile(m_folder.File("user.reg").string());
     if (GetParam() == RegFileEncoding::kUtf16)
         EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFEW\0", 4));
     else
         EXPECT_EQ(bytes.substr(0, 8), "Windows ");
 
-    ConfigureHives(m_folder.File("fresh-machine.db"), m_folder.File("fresh-user.db"));
-    status = ImportRegFile(m_folder.File("machine.reg"));
+    ConfigureHives(m_folder.File("fresh-machine.db").string(),
+                   m_folder.File("fresh-user.db").string());
+    status = ImportRegFile(m_folder.File("machine.reg").string());
     ASSERT_TRUE(status.ok()) << status.message;
-    status = ImportRegFile(m_folder.File("user.reg"));
+    status = ImportRegFile(m_folder.File("user.reg").string());
     ASSERT_TRUE(status.ok()) << status.message;
     EXPECT_EQ(Dump(HKEY_LOCAL_MACHINE, u"Software"), machine_before);
     EXPECT_EQ(Dump(HKEY_CURRENT_USER, u"Software\\Odd"), user_before);
@@ -194,8 +195,8 @@ TEST_F(RegFile, ImportsWhatRegeditWrites) {
         u"\"Never there\"=-\r\n"
         u"\r\n"
         u"[-HKCU\\Software\\Never there]\r\n";
-    WriteFile(m_folder.File("in.reg"), Utf16LeWithBom(text));
-    RegFileStatus status = ImportRegFile(m_folder.File("in.reg"));
+    WriteFile(m_folder.File("in.reg").string(), Utf16LeWithBom(text));
+    RegFileStatus status = ImportRegFile(m_folder.File("in.reg").string());
     ASSERT_TRUE(status.ok()) << status.message;
 
     EXPECT_EQ(
@@ -227,8 +228,8 @@ TEST_F(RegFile, ImportsUtf8WithAndWithoutByteOrderMark) {
                            "Windows Registry Editor Version 5.00\n\n"
                            "[HKEY_CURRENT_USER\\Software\\Ünï]\n"
                            "\"Näme\"=\"välue 📐\"\n";
-        WriteFile(m_folder.File("utf8.reg"), text);
-        RegFileStatus status = ImportRegFile(m_folder.File("utf8.reg"));
+        WriteFile(m_folder.File("utf8.reg").string(), text);
+        RegFileStatus status = ImportRegFile(m_folder.File("utf8.reg").string());
         ASSERT_TRUE(status.ok()) << status.message;
         EXPECT_EQ(ReadString(HKEY_CURRENT_USER, u"Software\\Ünï", u"Näme"), u"välue 📐");
         ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, u"Software\\Ünï"), ERROR_SUCCESS);
@@ -290,19 +291,19 @@ TEST_F(RegFile, AFailureWhileApplyingUndoesTheWholeImport) {
 }
 
 TEST_F(RegFile, UnreadableFilesAreReportedWithTheirPath) {
-    RegFileStatus status = ImportRegFile(m_folder.File("missing.reg"));
+    RegFileStatus status = ImportRegFile(m_folder.File("missing.reg").string());
     EXPECT_EQ(status.error, ERROR_FILE_NOT_FOUND);
-    EXPECT_NE(status.message.find(m_folder.File("missing.reg")), std::string::npos);
+    EXPECT_NE(status.message.find(m_folder.File("missing.reg").string()), std::string::npos);
 
-    WriteFile(m_folder.File("latin1.reg"),
+    WriteFile(m_folder.File("latin1.reg").string(),
               "Windows Registry Editor Version 5.00\n[HKCU\\Software\\Good]\n\"a\"=\"caf\xE9\"\n");
-    status = ImportRegFile(m_folder.File("latin1.reg"));
+    status = ImportRegFile(m_folder.File("latin1.reg").string());
     EXPECT_EQ(status.error, ERROR_INVALID_DATA);
     EXPECT_EQ(status.line, 3);
-    EXPECT_NE(status.message.find(m_folder.File("latin1.reg")), std::string::npos);
+    EXPECT_NE(status.message.find(m_folder.File("latin1.reg").string()), std::string::npos);
     EXPECT_EQ(Dump(HKEY_CURRENT_USER, u"Software\\Good"), "<missing>");
 
-    status = ExportRegFile(HKEY_CURRENT_USER, u"", m_folder.File("no/such/folder.reg"));
+    status = ExportRegFile(HKEY_CURRENT_USER, u"", m_folder.File("no/such/folder.reg").string());
     EXPECT_NE(status.error, ERROR_SUCCESS);
     EXPECT_NE(status.message.find("no/such/folder.reg"), std::string::npos);
 }

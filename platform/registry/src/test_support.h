@@ -13,46 +13,24 @@
 #include "base/text.h"
 #include "registry/hives.h"
 #include "registry/registry.h"
+#include "testing/temp_folder.h"
 
 namespace registry::testing {
 
-// A fresh folder under $CONTORA_TEST_TMP (or /tmp), removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::string parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = parent + "/registry-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            m_path = std::filesystem::absolute(pattern).string();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using TempFolder = contora::testing::TempFolder;
 
 // Every test of this fixture starts with two empty hives of its own.
 class HiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(m_folder.path().empty());
+        ASSERT_FALSE(m_folder.Path().string().empty());
         ConfigureHives(MachinePath(), UserPath());
     }
     // Closes the hives before the folder goes.
     void TearDown() override { ConfigureHives(MachinePath(), UserPath()); }
 
-    std::string MachinePath() const { return m_folder.File("machine.db"); }
-    std::string UserPath() const { return m_folder.File("user.db"); }
+    std::string MachinePath() const { return m_folder.File("machine.db").string(); }
+    std::string UserPath() const { return m_folder.File("user.db").string(); }
 
     TempFolder m_folder;
 };
