@@ -16,7 +16,7 @@
 #include "registry/hives.h"
 #include "registry/registry.h"
 #include "test_calculator.h"
-#include "test_folder.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -99,8 +99,9 @@ long ServerLiveObjects() {
 class ActivationTest : public testing::Test {
 protected:
     void SetUp() override {
-        registry::ConfigureHives((m_folder.Path() / "machine.db").string(),
-                                 (m_folder.Path() / "user.db").string());
+        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
         m_server_path = WindowsPath(CONTORA_COM_TEST_SERVER);
         RegisterServer(kClsidTestCalculator, m_server_path);
         RegisterServer(kClsidTestPlainCalculator, m_server_path);
@@ -113,7 +114,7 @@ protected:
         registry::ConfigureHives("", "");
     }
 
-    com::testing::TestFolder m_folder;
+    contora::testing::TempFolder m_folder{"com"};
     std::u16string m_server_path;
 };
 
