@@ -5,10 +5,15 @@
 #include "framework/gdi_objects.h"
 #include "framework/wait_cursor.h"
 #include "palette/content_frame.h"
+#include "palette/descr_view.h"
 #include "palette/list_ctrl.h"
+#include "palette/navigator_view.h"
+#include "palette/palette_view.h"
 #include "palette/preview.h"
 #include "palette/registered_messages.h"
+#include "palette/splitter_frame.h"
 #include "palette/tree_ctrl.h"
+#include "palette/view_frame.h"
 #include "win/cursor_pos.h"
 #include "win/icon.h"
 #include "win/window.h"
@@ -37,12 +42,35 @@ void VrCtContentView::RefreshLocation() {}
 
 BOOL VrCtContentView::CreatePanes(CVrCtContentFrame* frame, int image_count, int small_bitmap_id,
                                   int large_bitmap_id) {
-    // The pane group comes with the palette's pane windows.
-    (void)frame;
-    (void)image_count;
-    (void)small_bitmap_id;
-    (void)large_bitmap_id;
-    return FALSE;
+    if (!WindowOf(frame) || image_count < 0 || small_bitmap_id < 0 || large_bitmap_id < 0)
+        return FALSE;
+    m_frame = frame;
+    m_imageCount = image_count;
+    m_smallBitmapId = small_bitmap_id;
+    m_largeBitmapId = large_bitmap_id;
+    m_favoritesFolder = frame->FavoritesFolder();
+    CRect client;
+    frame->GetClientRect(&client);
+    auto* group = new CVrCtViewFrame;
+    // A pane group that fails to be created has deleted itself with its window.
+    if (!group->CreatePaneGroup(frame, client))
+        return FALSE;
+    group->SetContentView(this);
+    CVrCtSplitterFrame* panes = group->GetSplitterFrame();
+    if (!panes || !panes->NavigatorPane() || !panes->PalettePane() || !panes->PreviewPane() ||
+        !panes->DescriptionPane()) {
+        group->DestroyWindow();
+        return FALSE;
+    }
+    m_paneGroup = group;
+    m_tree = &panes->NavigatorPane()->GetTreeCtrl();
+    m_list = &panes->PalettePane()->GetListCtrl();
+    m_preview = panes->PreviewPane();
+    m_description = &panes->DescriptionPane()->GetEditCtrl();
+    CFont* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    m_tree->SetFont(font);
+    m_list->SetFont(font);
+    return InsertColumns();
 }
 
 BOOL VrCtContentView::AttachToFrame(CVrCtContentFrame*) {
@@ -565,7 +593,8 @@ void VrCtContentView::SetPaletteViewMode(int mode) {
     if (mode == m_paletteViewMode || mode < kLargeIcons || mode > kDetails)
         return;
     m_paletteViewMode = mode;
-    // The pane group switches the list's style (comes with the pane group).
+    if (m_paneGroup)
+        m_paneGroup->SetViewMode(mode);
     if (mode == kDetails && !m_detailColumnsFilled && m_list && ::IsWindow(m_list->m_hWnd)) {
         const int count = m_list->GetItemCount();
         for (int item = 0; item < count; ++item) {
@@ -581,9 +610,10 @@ CString VrCtContentView::ExtensionOfPath(const CString& path) {
     return dot < 0 ? CString() : path.Mid(dot);
 }
 
-CImageList* VrCtContentView::SharedImages(bool) const {
-    // The frame's shared image lists are read here once the frame publishes them.
-    return nullptr;
+CImageList* VrCtContentView::SharedImages(bool large) const {
+    if (!m_frame)
+        return nullptr;
+    return large ? m_frame->LargeImages() : m_frame->SmallImages();
 }
 
 void VrCtContentView::PostToFrame(UINT message, WPARAM wp, LPARAM lp) const {

@@ -202,6 +202,15 @@ public:
     const CString& GetRememberedItem() const { return m_rememberedItem; }
     void SetRememberedItem(const CString& path) { m_rememberedItem = path; }
     const std::vector<std::unique_ptr<ImageInfo>>& GetImageMap() const { return m_imageMap; }
+    // The pane group is being destroyed: its windows are gone. Inline, because the pane
+    // group (palette part) calls it.
+    void ForgetPanes() {
+        m_paneGroup = nullptr;
+        m_tree = nullptr;
+        m_list = nullptr;
+        m_preview = nullptr;
+        m_description = nullptr;
+    }
 
 protected:
     // The content frame's shared image lists (16 by 16 or 32 by 32), null without a frame.
