@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "controls/basic_controls.h"
+#include "testing/temp_folder.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -119,10 +120,7 @@ protected:
         ParentLog::Get().handler = nullptr;
         win::ResetWindowSystemForTesting();
         ParentLog::Get() = ParentLog{};
-        if (!m_temp.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_temp, ec);
-        }
+        m_temp.reset();
     }
 
     HWND Parent() const { return m_parent; }
@@ -175,15 +173,11 @@ protected:
         return c;
     }
 
+    // A file in the test's temporary folder, which is made on first use.
     std::string TempPath(const std::string& name) {
-        if (m_temp.empty()) {
-            const char* base = std::getenv("CONTORA_TEST_TMP");
-            std::filesystem::path root = base ? base : "/tmp";
-            std::filesystem::create_directories(root);
-            std::string templ = (root / "controls-basic-XXXXXX").string();
-            m_temp = mkdtemp(templ.data());
-        }
-        return (m_temp / name).string();
+        if (!m_temp)
+            m_temp.emplace("controls-basic");
+        return m_temp->File(name).string();
     }
 
     // Writes a snapshot of the window; CONTORA_KEEP_SNAPSHOTS=<folder> keeps a copy there to
@@ -200,7 +194,7 @@ protected:
 
 private:
     HWND m_parent = nullptr;
-    std::filesystem::path m_temp;
+    std::optional<contora::testing::TempFolder> m_temp;
 };
 
 }  // namespace controls::testing

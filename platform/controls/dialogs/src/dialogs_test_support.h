@@ -16,6 +16,7 @@
 
 #include "controls/common_controls.h"
 #include "controls/modal_answer.h"
+#include "testing/temp_folder.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -108,10 +109,7 @@ protected:
         win::ResetWindowSystemForTesting();
         OwnerLog::Get() = OwnerLog{};
         ClearModalLog();
-        if (!m_temp.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_temp, ec);
-        }
+        m_temp.reset();
     }
 
     HWND Owner() const { return m_owner; }
@@ -144,15 +142,11 @@ protected:
         return c;
     }
 
+    // A file in the test's temporary folder, which is made on first use.
     std::string TempPath(const std::string& name) {
-        if (m_temp.empty()) {
-            const char* base = std::getenv("CONTORA_TEST_TMP");
-            std::filesystem::path root = base ? base : "/tmp";
-            std::filesystem::create_directories(root);
-            std::string templ = (root / "controls-dialogs-XXXXXX").string();
-            m_temp = mkdtemp(templ.data());
-        }
-        return (m_temp / name).string();
+        if (!m_temp)
+            m_temp.emplace("controls-dialogs");
+        return m_temp->File(name).string();
     }
 
     // Writes a snapshot of the window; CONTORA_KEEP_SNAPSHOTS=<folder> keeps a copy there to
@@ -169,7 +163,7 @@ protected:
 
 private:
     HWND m_owner = nullptr;
-    std::filesystem::path m_temp;
+    std::optional<contora::testing::TempFolder> m_temp;
 };
 
 // An answerer that runs the given steps, one per round: round i calls steps[i]; past the end

@@ -17,6 +17,7 @@
 #include "base/text.h"
 #include "controls/header_control.h"
 #include "controls/list_view.h"
+#include "testing/temp_folder.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -235,10 +236,7 @@ protected:
     void TearDown() override {
         win::ResetWindowSystemForTesting();
         Parent::Get() = Parent{};
-        if (!m_temp.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_temp, ignored);
-        }
+        m_temp.reset();
     }
 
     // A list view child of the parent at (10, 10), `width` by `height`.
@@ -379,15 +377,11 @@ protected:
     }
     void Paint() { win::input::PumpUntilIdle(); }
 
+    // A file in the test's temporary folder, which is made on first use.
     std::string TempPath(const std::string& name) {
-        if (m_temp.empty()) {
-            const char* root = std::getenv("CONTORA_TEST_TMP");
-            std::filesystem::path base = root && *root ? root : "/tmp";
-            std::filesystem::create_directories(base);
-            std::string pattern = (base / "listview-XXXXXX").string();
-            m_temp = mkdtemp(pattern.data());
-        }
-        return (m_temp / name).string();
+        if (!m_temp)
+            m_temp.emplace("listview");
+        return m_temp->File(name).string();
     }
     // Snapshots kept for looking at: written where CONTORA_LISTVIEW_SNAPSHOTS points, else
     // into the test's temporary folder (removed afterwards).
@@ -403,7 +397,7 @@ protected:
     HWND m_list = nullptr;
 
 private:
-    std::filesystem::path m_temp;
+    std::optional<contora::testing::TempFolder> m_temp;
 };
 
 }  // namespace controls::testing

@@ -17,6 +17,7 @@
 #include "controls/common_notify.h"
 #include "controls/tab_control.h"
 #include "controls/tree_view.h"
+#include "testing/temp_folder.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -141,10 +142,7 @@ protected:
         ParentLog::Get().answer = nullptr;
         win::ResetWindowSystemForTesting();
         ParentLog::Get() = ParentLog{};
-        if (!m_temp.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_temp, ec);
-        }
+        m_temp.reset();
     }
 
     HWND Parent() const { return m_parent; }
@@ -182,15 +180,11 @@ protected:
         return color;
     }
 
+    // A file in the test's temporary folder, which is made on first use.
     std::string TempPath(const std::string& name) {
-        if (m_temp.empty()) {
-            const char* base = std::getenv("CONTORA_TEST_TMP");
-            std::filesystem::path root = base ? base : "/tmp";
-            std::filesystem::create_directories(root);
-            std::string pattern = (root / "treeview-XXXXXX").string();
-            m_temp = mkdtemp(pattern.data());
-        }
-        return (m_temp / name).string();
+        if (!m_temp)
+            m_temp.emplace("treeview");
+        return m_temp->File(name).string();
     }
 
     // Snapshots stay in the temporary folder of the run when CONTORA_KEEP_SNAPSHOTS is set,
@@ -205,7 +199,7 @@ protected:
 
 private:
     HWND m_parent = nullptr;
-    std::filesystem::path m_temp;
+    std::optional<contora::testing::TempFolder> m_temp;
 };
 
 }  // namespace controls::testing

@@ -1,4 +1,4 @@
-// Shared by the gdi tests: a fresh temporary folder and a window surface with a DC on it.
+// Shared by the gdi tests: a window surface with a DC on it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,25 +11,6 @@
 #include "win/gdi.h"
 
 namespace gdi::testing {
-
-class TempFolder {
-public:
-    TempFolder() {
-        const char* root = std::getenv("CONTORA_TEST_TMP");
-        std::filesystem::path base = root && *root ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = (base / "gdi-XXXXXX").string();
-        m_path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // A surface of the given size, painted white, with a DC over all of it.
 class SurfaceFixture : public ::testing::Test {

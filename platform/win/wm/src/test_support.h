@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "testing/temp_folder.h"
 #include "win/testing.h"
 #include "win/user.h"
 
@@ -127,10 +128,7 @@ protected:
         Recorder::Get().handler = nullptr;
         ResetWindowSystemForTesting();
         Recorder::Get() = Recorder{};
-        if (!m_temp.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(m_temp, ec);
-        }
+        m_temp.reset();
     }
 
     Recorder& R() { return Recorder::Get(); }
@@ -156,19 +154,15 @@ protected:
                                nullptr);
     }
 
+    // A file in the test's temporary folder, which is made on first use.
     std::string TempPath(const std::string& name) {
-        if (m_temp.empty()) {
-            const char* base = std::getenv("CONTORA_TEST_TMP");
-            std::filesystem::path root = base ? base : "/tmp";
-            std::filesystem::create_directories(root);
-            std::string templ = (root / "wm-XXXXXX").string();
-            m_temp = mkdtemp(templ.data());
-        }
-        return (m_temp / name).string();
+        if (!m_temp)
+            m_temp.emplace("wm");
+        return m_temp->File(name).string();
     }
 
 private:
-    std::filesystem::path m_temp;
+    std::optional<contora::testing::TempFolder> m_temp;
 };
 
 }  // namespace win::testing
