@@ -10,6 +10,7 @@
 #include "drawing/dxf_reader.h"
 #include "test_drawing.h"
 #include "test_support.h"
+#include "testing/temp_folder.h"
 
 namespace drawing {
 namespace {
@@ -94,12 +95,12 @@ TEST(Writer, OnlyR2000AndR2018) {
 }
 
 TEST(Writer, FileErrorsAreReported) {
-    testing::TempDir dir;
+    contora::testing::TempFolder dir("drawing");
     std::u16string error;
-    EXPECT_FALSE(
-        WriteDxfFile(Drawing{}, DxfVersion::R2000, dir.File("no/such/folder/x.dxf"), &error));
+    EXPECT_FALSE(WriteDxfFile(Drawing{}, DxfVersion::R2000,
+                              dir.File("no/such/folder/x.dxf").string(), &error));
     EXPECT_NE(U8(error).find("cannot create"), std::string::npos) << U8(error);
-    std::string path = dir.File("saved.dxf");
+    std::string path = dir.File("saved.dxf").string();
     ASSERT_TRUE(WriteDxfFile(testing::FullDrawing(), DxfVersion::R2018, path, &error));
     ReadResult r = ReadDxfFile(path);
     EXPECT_TRUE(r.Ok());
@@ -112,9 +113,10 @@ TEST(Writer, FileErrorsAreReported) {
 }
 
 TEST(Writer, EzdxfReadsOurFilesWithoutComplaint) {
-    testing::TempDir dir;
+    contora::testing::TempFolder dir("drawing");
     Drawing d = testing::FullDrawing();
-    std::string r2000 = dir.File("ours_r2000.dxf"), r2018 = dir.File("ours_r2018.dxf");
+    std::string r2000 = dir.File("ours_r2000.dxf").string(),
+                r2018 = dir.File("ours_r2018.dxf").string();
     ASSERT_TRUE(WriteDxfFile(d, DxfVersion::R2000, r2000));
     ASSERT_TRUE(WriteDxfFile(d, DxfVersion::R2018, r2018));
     std::string command = "/usr/bin/python3 " DRAWING_TESTDATA_DIR "/check_with_ezdxf.py " + r2000 +
