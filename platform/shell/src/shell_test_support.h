@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "com/activation.h"
 #include "fs/drive_map.h"
+#include "testing/temp_folder.h"
 
 namespace shell::testing {
 
@@ -22,24 +23,17 @@ inline constexpr char16_t kTestLabel[] = u"Projects";
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("CONTORA_TEST_TMP");
-        std::filesystem::path base = root && *root ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = (base / "shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << "cannot make a folder under " << base;
-        m_folder = pattern;
+        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
         m_saved_map = fs::CurrentDriveMap();
         std::vector<fs::DriveMapping> map = m_saved_map;
         std::erase_if(map, [](const fs::DriveMapping& m) { return m.letter == kTestDrive; });
-        map.push_back({kTestDrive, m_folder.string(), DRIVE_FIXED, kTestLabel});
+        map.push_back({kTestDrive, m_folder.Path().string(), DRIVE_FIXED, kTestLabel});
         fs::SetDriveMap(map);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
     }
     void TearDown() override {
         CoUninitialize();
         fs::SetDriveMap(m_saved_map);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     // "T:\relative" for a relative path written with backslashes.
@@ -51,7 +45,7 @@ protected:
         std::string utf8 = base::Utf16ToUtf8(relative);
         for (char& c : utf8)
             c = c == '\\' ? '/' : c;
-        return m_folder / utf8;
+        return m_folder.File(utf8);
     }
     void MakeFile(std::u16string_view relative, const std::string& content = "content") const {
         const auto path = Host(relative);
@@ -73,7 +67,7 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
     }
 
-    const std::filesystem::path& Folder() const { return m_folder; }
+    const std::filesystem::path& Folder() const { return m_folder.Path(); }
 
     // Maps another letter to a folder inside the test folder (created), as a share mounted
     // on this machine would be.
@@ -86,7 +80,7 @@ protected:
     }
 
 private:
-    std::filesystem::path m_folder;
+    contora::testing::TempFolder m_folder{"shell"};
     std::vector<fs::DriveMapping> m_saved_map;
 };
 
