@@ -33,14 +33,6 @@ constexpr UINT kFavoritesFallbackText = 5120;  // folder name below the Windows 
 constexpr UINT kSearchServiceTipText = 1042;   // tooltip of the search-service button
 constexpr WCHAR kDirectionMark = u'\u200E';
 
-CString FolderOfExecutable() {
-    WCHAR path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    CString folder(path, static_cast<int>(length));
-    const int slash = folder.ReverseFind(u'\\');
-    return slash > 0 ? folder.Left(slash) : folder;
-}
-
 CString CurrentDirectory() {
     WCHAR path[MAX_PATH] = {};
     const DWORD length = GetCurrentDirectoryW(MAX_PATH, path);
@@ -125,6 +117,14 @@ CString CVrCtContentFrame::TabName(int index) {
     if (index >= 0 && index < kViewCount)
         name.LoadString(kNames[index]);
     return name;
+}
+
+std::u16string CVrCtContentFrame::ExecutableFolder() {
+    WCHAR path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::u16string folder(path, length);
+    const std::size_t slash = folder.rfind(u'\\');
+    return slash != std::u16string::npos && slash > 0 ? folder.substr(0, slash) : folder;
 }
 
 CVrCtContentFrame::CVrCtContentFrame() = default;
@@ -223,8 +223,7 @@ BOOL CVrCtContentFrame::CreateState() {
     m_noStoredSizes =
         state.m_paletteHeight < 0 || state.m_previewHeight < 0 || state.m_descriptionHeight < 0;
     if (state.m_home.empty()) {
-        const CString home = FolderOfExecutable() + u"\\Sample\\Contora";
-        state.m_home = home.GetString();
+        state.m_home = ExecutableFolder() + u"\\Sample\\Contora";
     }
     return TRUE;
 }
@@ -371,8 +370,7 @@ void CVrCtContentFrame::ApplyOnlineMode() {
     const bool online = m_onlineTabPresent && m_onlineActive;
     m_mainToolbar->ShowWindow(online ? SW_HIDE : SW_SHOW);
     m_onlineToolbar->ShowWindow(online ? SW_SHOW : SW_HIDE);
-    if (CWnd* group = reinterpret_cast<CWnd*>(m_currentPaneGroup))
-        group->ShowWindow(online ? SW_HIDE : SW_SHOW);
+    ShowCurrentPaneGroup(!online);
 }
 
 void CVrCtContentFrame::SetStatusText(const CString& prefix, const CString& text) {
@@ -407,8 +405,10 @@ void CVrCtContentFrame::SwitchTab(int id) {
         return;
     m_onlineActive = id == kOnlineTab;
     m_currentTab = id;
-    if (!m_onlineActive)
+    if (!m_onlineActive) {
+        AfterTabSwitch(id);
         SelectView(id);
+    }
     if (m_tabStrip)
         m_tabStrip->SelectTabById(id);
     CRect client;

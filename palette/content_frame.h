@@ -24,6 +24,7 @@
 #include "framework/button.h"
 #include "framework/cstring.h"
 #include "framework/image_list.h"
+#include "palette/view_frame_host.h"
 #include "vrelion/ui/palette.h"
 #include "vrelion/ui/tool_tip.h"
 
@@ -38,7 +39,7 @@ class VrCtRegistryInfo;
 struct IUnknown;
 struct VrCtToolbarItems;
 
-class CVrCtContentFrame : public CNwUiPalette {
+class CVrCtContentFrame : public CNwUiPalette, public IVrCtPaneHost {
     CONTORA_DECLARE_DYNAMIC(CVrCtContentFrame)
 public:
     // Tab indices: the four content views and the online tab.
@@ -115,6 +116,13 @@ public:
     // active with an online view) the online toolbar and view.
     void ApplyOnlineMode();
 
+    // What the panes ask of the frame (IVrCtPaneHost).
+    void PaneFocused(CWnd* pane) override;
+    void FocusTabStrip() override;
+    bool OnlineTabTakesFocus() override;
+    void RefreshFromPane() override;
+    void TogglePane(UINT command) override;
+
     // Overrides of the palette.
     void GetMinimumSize(CSize& size) override;
     BOOL CanFrameworkTakeFocus() override;
@@ -126,6 +134,8 @@ public:
     BOOL IsOnlineActive() const { return m_onlineActive; }
     BOOL IsOnlineTabPresent() const { return m_onlineTabPresent; }
     BOOL HasNoStoredSizes() const { return m_noStoredSizes; }
+    // How often the pane heights were fitted because none were stored.
+    int FittingPasses() const { return m_fittingPasses; }
     int CurrentTab() const { return m_currentTab; }
     int TabStripHeight() const { return m_tabHeight; }
     int StatusBarHeight() const { return m_statusHeight; }
@@ -203,6 +213,9 @@ private:
     void UpdateStatusText();
     void SavePaneSizes();
     void DeleteViews();
+    void AfterTabSwitch(int id);
+    void ShowCurrentPaneGroup(bool show);
+    static std::u16string ExecutableFolder();
 
     CVrCtTabCtrl* m_tabStrip = nullptr;
     BOOL m_firstLayoutDone = FALSE;
@@ -244,5 +257,5 @@ private:
     bool m_created = false;
     std::unique_ptr<CImageList> m_smallImages;
     std::unique_ptr<CImageList> m_largeImages;
-    bool m_stateSaved = false;
+    int m_fittingPasses = 0;
 };

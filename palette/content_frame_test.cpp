@@ -5,12 +5,18 @@
 #include "com/unknown.h"
 #include "fs/attributes.h"
 
+#include "content/content_view.h"
 #include "content/registry_info.h"
+#include "controls/tree_view.h"
 #include "palette/content_frame_test_support.h"
 #include "palette/coolbar.h"
 #include "palette/online_holder.h"
+#include "palette/splitter_frame.h"
 #include "palette/status_bar.h"
 #include "palette/tab_ctrl.h"
+#include "palette/tree_ctrl.h"
+#include "palette/view_frame.h"
+#include "win/sys_metrics.h"
 
 namespace contora::testing {
 namespace {
@@ -109,6 +115,7 @@ TEST_F(ContoraFrameTest, MissingPaneHeightsGetTheDefaultsAndOneFittingPass) {
     EXPECT_EQ(state.m_previewHeight, 50);
     // The set fitted the panes once after creation and cleared the flag.
     EXPECT_FALSE(frame->HasNoStoredSizes());
+    EXPECT_EQ(frame->FittingPasses(), 1);
 }
 
 TEST_F(ContoraFrameTest, StoredPaneHeightsAreKept) {
@@ -121,6 +128,60 @@ TEST_F(ContoraFrameTest, StoredPaneHeightsAreKept) {
     EXPECT_EQ(state.m_paletteHeight, 0x120);
     EXPECT_EQ(state.m_previewHeight, 0x60);
     EXPECT_EQ(state.m_descriptionHeight, 0x40);
+    EXPECT_FALSE(frame->HasNoStoredSizes());
+    EXPECT_EQ(frame->FittingPasses(), 0);
+    CVrCtSplitterFrame* splitter = frame->View(0)->GetPaneGroup()->GetSplitterFrame();
+    EXPECT_EQ(splitter->m_paletteHeight, 0x120);
+    EXPECT_EQ(splitter->m_previewHeight, 0x60);
+    EXPECT_EQ(splitter->m_descriptionHeight, 0x40);
+}
+
+TEST_F(ContoraFrameTest, HiddenPanesAreConfiguredAtTheirFallbackSizes) {
+    StoreState(
+        "\"Preview\"=dword:00000000\n\"Description\"=dword:00000000\n"
+        "\"Navigator\"=dword:00000000\n\"PreviewHt\"=dword:00000060\n"
+        "\"DescriptionHt\"=dword:00000040\n\"PaletteHt\"=dword:00000120\n"
+        "\"NavigatorWidth\"=dword:00000050\n");
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CVrCtSplitterFrame* splitter = frame->View(0)->GetPaneGroup()->GetSplitterFrame();
+    EXPECT_EQ(splitter->m_previewHeight, 100);
+    EXPECT_EQ(splitter->m_descriptionHeight, 100);
+    EXPECT_EQ(splitter->m_navigatorWidth, 180);
+    EXPECT_EQ(splitter->m_previewShown, 0);
+    EXPECT_EQ(splitter->m_descriptionShown, 0);
+    EXPECT_EQ(splitter->m_treeShown, 0);
+}
+
+TEST_F(ContoraFrameTest, SelectingAViewShowsItsPaneGroupAloneAndTheViewModeCommandReachesIt) {
+    StoreState("");
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    const auto shown = [&](int index) {
+        return (frame->View(index)->GetPaneGroup()->GetStyle() & WS_VISIBLE) != 0;
+    };
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(3));
+    ASSERT_TRUE(frame->SelectView(CVrCtContentFrame::kHistoryView));
+    EXPECT_EQ(frame->CurrentView(), frame->View(3));
+    EXPECT_EQ(frame->CurrentPaneGroup(), frame->View(3)->GetPaneGroup());
+    EXPECT_FALSE(shown(0));
+    EXPECT_TRUE(shown(3));
+    EXPECT_TRUE(frame->SetViewModeCommand(40022));
+    EXPECT_EQ(frame->View(3)->GetPaletteViewMode(), 3);
+    EXPECT_EQ(frame->View(0)->GetPaletteViewMode(), 0);
+    EXPECT_FALSE(frame->SetViewModeCommand(40023));
+    EXPECT_FALSE(frame->SelectView(5));
+
+    // A tab switch places the new group over the pane area and fits its panes to it.
+    frame->SetWindowPos(nullptr, 0, 0, 260, 520, SWP_NOMOVE | SWP_NOZORDER);
+    frame->SendMessage(RegisterWindowMessageW(u"EnableViewSizing"));
+    frame->SendMessage(WM_COMMAND, CVrCtContentFrame::kFirstTabCommand + 1);
+    EXPECT_TRUE(shown(1));
+    CVrCtSplitterFrame* splitter = frame->View(1)->GetPaneGroup()->GetSplitterFrame();
+    EXPECT_GT(splitter->InnerSplitter().RowHeight(0), 0);
+    EXPECT_GT(splitter->InnerSplitter().RowHeight(1), 0);
 }
 
 TEST_F(ContoraFrameTest, TheSizeHandlerStacksToolbarTabStripPanesAndStatusBar) {
@@ -153,6 +214,9 @@ TEST_F(ContoraFrameTest, TheSizeHandlerStacksToolbarTabStripPanesAndStatusBar) {
                   CRect(0, c.cy - frame->StatusBarHeight(), c.cx, c.cy));
         EXPECT_TRUE(frame->StatusBar()->GetStyle() & WS_VISIBLE);
         EXPECT_FALSE(frame->OnlineToolbar()->GetStyle() & WS_VISIBLE);
+        const int y = t + frame->TabStripHeight();
+        EXPECT_EQ(ChildRect(frame->CurrentPaneGroup()),
+                  CRect(0, y, c.cx, c.cy - frame->StatusBarHeight()));
         EXPECT_TRUE(frame->MainToolbar()->GetStyle() & WS_VISIBLE);
     }
     EXPECT_EQ(frame->StatusBar()->GetDlgCtrlID(), 1035);
@@ -363,13 +427,30 @@ TEST_F(ContoraFrameTest, AFloatingSetComesBackAtItsRectangle) {
     EXPECT_EQ(bar->GetFullRect(), rect);
 }
 
-TEST_F(ContoraFrameTest, TheMinimumSizeWithoutANavigatorIsOneHundredSquare) {
+TEST_F(ContoraFrameTest, TheMinimumSizeHoldsTheFirstTabAndThreeTreeRows) {
     StoreState(kEmptyState);
     CVrCtContentFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
+    CSize before_creation;
+    CVrCtContentFrame bare;
+    bare.GetMinimumSize(before_creation);
+    EXPECT_EQ(before_creation, CSize(100, 100));  // no windows yet
+
+    CRect first_tab;
+    ASSERT_TRUE(frame->TabStrip()->GetItemRect(0, &first_tab));
+    CRect tabs_client;
+    frame->TabStrip()->GetClientRect(&tabs_client);
+    CRect toolbar_client;
+    frame->MainToolbar()->GetClientRect(&toolbar_client);
+    CVrCtTreeCtrl* tree = frame->CurrentView()->GetTree();
+    ASSERT_NE(tree, nullptr);
+    const int item_height = static_cast<int>(tree->SendMessage(TVM_GETITEMHEIGHT));
+    ASSERT_GT(item_height, 0);
     CSize size;
     frame->GetMinimumSize(size);
-    EXPECT_EQ(size, CSize(100, 100));
+    EXPECT_EQ(size.cx, first_tab.Width() + 34);
+    EXPECT_EQ(size.cy, tabs_client.Height() + toolbar_client.Height() + 3 * item_height + 19 +
+                           GetSystemMetrics(SM_CXVSCROLL));
 }
 
 TEST_F(ContoraFrameTest, TooltipsAreTheStringOfTheControlsId) {
