@@ -2,6 +2,8 @@
 #pragma once
 
 #include "vrelion/ap_document.h"
+#include "vrelion/block_drag.h"
+#include "vrelion/block_insert.h"
 #include "vrelion/db_database.h"
 #include "vrelion/db_host_services.h"
 #include "vrelion/document_opener.h"
