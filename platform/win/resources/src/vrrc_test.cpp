@@ -11,6 +11,7 @@
 #include <string>
 
 #include "resource_blob.h"
+#include "testing/temp_folder.h"
 #include "win/types.h"
 
 namespace {
@@ -20,12 +21,7 @@ namespace stdfs = std::filesystem;
 class VrrcTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* root = std::getenv("CONTORA_TEST_TMP");
-        stdfs::path base = root ? root : "/tmp";
-        stdfs::create_directories(base);
-        std::string pattern = (base / "vrrc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.Path().empty()) << "no temporary folder";
         // A tiny valid BMP for the scripts that need an image: 2×1 pixels, 24 bits.
         const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0,   0, 0, 0, 54,  0, 0,  0, 40, 0,
                                      0,   0,   2,  0, 0, 0, 1,   0, 0, 0, 1,   0, 24, 0, 0,  0,
@@ -34,23 +30,20 @@ protected:
         Write("pixel.bmp", std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
         Write("notes.txt", "not an image\n");
     }
-    void TearDown() override { stdfs::remove_all(m_dir); }
-
     void Write(const std::string& name, const std::string& text) {
-        std::ofstream(m_dir / name, std::ios::binary) << text;
+        contora::testing::WriteFile(m_dir.File(name), text);
     }
     std::string Read(const std::string& name) {
-        std::ifstream in(m_dir / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return contora::testing::ReadFile(m_dir.File(name));
     }
 
     // Runs vrrc on a script; its exit status, and what it printed in *output.
     int Compile(const std::string& script, std::string* output) {
         Write("script.rcs", script);
         const std::string command = std::string("'") + VRRC_PATH + "' --blob '" +
-                                    (m_dir / "out.bin").string() + "' --cpp '" +
-                                    (m_dir / "out.cpp").string() + "' --depfile '" +
-                                    (m_dir / "out.d").string() + "' '" + ScriptPath() + "' 2>&1";
+                                    m_dir.File("out.bin").string() + "' --cpp '" +
+                                    m_dir.File("out.cpp").string() + "' --depfile '" +
+                                    m_dir.File("out.d").string() + "' '" + ScriptPath() + "' 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         char buffer[512];
         output->clear();
@@ -60,9 +53,9 @@ protected:
         const int status = pclose(pipe);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string ScriptPath() const { return (m_dir / "script.rcs").string(); }
+    std::string ScriptPath() const { return m_dir.File("script.rcs").string(); }
 
-    stdfs::path m_dir;
+    contora::testing::TempFolder m_dir{"vrrc"};
 };
 
 TEST_F(VrrcTest, ReportsScriptErrorsAsFileLineMessage) {
@@ -119,8 +112,8 @@ TEST_F(VrrcTest, ReportsScriptErrorsAsFileLineMessage) {
         EXPECT_EQ(output, ScriptPath() + ":" + std::to_string(c.line) + ": " + message + "\n")
             << c.script;
         // Nothing is written when the script is wrong.
-        EXPECT_FALSE(stdfs::exists(m_dir / "out.bin")) << c.script;
-        EXPECT_FALSE(stdfs::exists(m_dir / "out.cpp")) << c.script;
+        EXPECT_FALSE(stdfs::exists(m_dir.File("out.bin"))) << c.script;
+        EXPECT_FALSE(stdfs::exists(m_dir.File("out.cpp"))) << c.script;
     }
 }
 
@@ -146,9 +139,9 @@ TEST_F(VrrcTest, WritesTheBlobTheSourceAndTheDependencies) {
     EXPECT_NE(source.find("kBlob[" + std::to_string(blob.size()) + "]"), std::string::npos);
 
     const std::string deps = Read("out.d");
-    EXPECT_EQ(deps.rfind((m_dir / "out.cpp").string() + ":", 0), 0u) << deps;
+    EXPECT_EQ(deps.rfind(m_dir.File("out.cpp").string() + ":", 0), 0u) << deps;
     EXPECT_NE(deps.find(ScriptPath()), std::string::npos) << deps;
-    EXPECT_NE(deps.find((m_dir / "pixel.bmp").string()), std::string::npos) << deps;
+    EXPECT_NE(deps.find(m_dir.File("pixel.bmp").string()), std::string::npos) << deps;
 }
 
 TEST_F(VrrcTest, UsageErrorsExitWithTwo) {
