@@ -16,6 +16,7 @@
 #include "registry/hives.h"
 #include "registry/registry.h"
 #include "registry/scoped_key.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -37,20 +38,10 @@ struct Outcome {
 
 class Vrreg : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::string parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = parent + "/vrreg-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = std::filesystem::absolute(pattern).string();
-    }
-    void TearDown() override {
-        registry::ConfigureHives(File("machine.db"), File("user.db"));
-        std::filesystem::remove_all(m_folder);
-    }
+    void SetUp() override { ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder"; }
+    void TearDown() override { registry::ConfigureHives(File("machine.db"), File("user.db")); }
 
-    std::string File(const std::string& name) const { return m_folder + "/" + name; }
+    std::string File(const std::string& name) const { return m_folder.File(name).string(); }
 
     // Runs vrreg on this test's hives with the given arguments.
     Outcome Run(std::vector<std::string> args, bool with_hives = true) {
@@ -81,7 +72,7 @@ protected:
         return outcome;
     }
 
-    std::string m_folder;
+    contora::testing::TempFolder m_folder{"vrreg"};
 };
 
 TEST_F(Vrreg, SetsValuesOfEveryTypeAndQueriesThem) {
