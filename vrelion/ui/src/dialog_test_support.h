@@ -18,6 +18,7 @@
 #include "fs/module.h"
 #include "fs/paths.h"
 #include "registry/hives.h"
+#include "testing/temp_folder.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
 #include "win/input.h"
@@ -65,13 +66,9 @@ inline std::string SnapshotPath(const std::string& name) {
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::filesystem::path parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = (parent / "vrui-dialog-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        registry::ConfigureHives(m_folder + "/machine.db", m_folder + "/user.db");
+        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
         win::ResetWindowSystemForTesting();
         InitCommonControls();
         controls::ClearModalLog();
@@ -85,14 +82,12 @@ protected:
         AfxDeleteTempMaps();
         m_host.reset();
         registry::ConfigureHives("", "");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     // A host on this test's hives, as a later run of the program would be.
     void StartHost() {
         m_host.reset();
-        const auto program = fs::HostPathToWindows(m_folder);
+        const auto program = fs::HostPathToWindows(m_folder.Path().string());
         m_host =
             std::make_unique<vrelion::Host>(vrelion::HostOptions{program.value_or(u""), false});
         ASSERT_TRUE(m_host->Start());
@@ -104,7 +99,7 @@ protected:
 
     static void Pump() { win::input::PumpUntilIdle(); }
 
-    std::string m_folder;
+    contora::testing::TempFolder m_folder{"vrui-dialog"};
     std::unique_ptr<vrelion::Host> m_host;
     std::vector<std::u16string> m_help_topics;
 };

@@ -18,6 +18,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/temp_maps.h"
 #include "registry/hives.h"
+#include "testing/temp_folder.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
 #include "vrelion/ui/dock_bar_host.h"
@@ -116,14 +117,9 @@ protected:
     void SetUp() override {
         win::ResetWindowSystemForTesting();
         InitCommonControls();
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::filesystem::path parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = (parent / "uipal-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        registry::ConfigureHives((m_folder / "machine.db").string(),
-                                 (m_folder / "user.db").string());
+        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
 
         m_frame = new CFrameWnd;
         ASSERT_TRUE(m_frame->Create(nullptr, u"Vrelion", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -147,8 +143,6 @@ protected:
         AfxDeleteTempMaps();
         m_host.reset();
         m_barHost.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     // The set with one palette, created as the palette module creates it: style 0x400000 and
@@ -223,7 +217,7 @@ protected:
 
     static constexpr GUID kToolId = base::MakeGuid("{5B1D6E0A-31C4-4F2B-9E77-0C2D8A41B6F3}");
 
-    std::filesystem::path m_folder;
+    contora::testing::TempFolder m_folder{"uipal"};
     CFrameWnd* m_frame = nullptr;  // deletes itself with its window
     std::unique_ptr<CWnd> m_pane;
     std::unique_ptr<vrelion::Host> m_host;

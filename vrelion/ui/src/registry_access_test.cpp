@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "registry/hives.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -19,19 +20,11 @@ constexpr LPCWSTR kPath = u"Software\\Test\\Settings";
 class RegistryAccessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::string parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = parent + "/vrelion-ui-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        registry::ConfigureHives(m_folder + "/machine.db", m_folder + "/user.db");
+        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
     }
-    void TearDown() override {
-        registry::ConfigureHives("", "");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
+    void TearDown() override { registry::ConfigureHives("", ""); }
 
     // Writes raw bytes of any type under HKCU\kPath\subkey, creating the key.
     static void Put(LPCWSTR subkey, LPCWSTR name, DWORD type, const void* data, DWORD size) {
@@ -56,7 +49,7 @@ protected:
         return true;
     }
 
-    std::string m_folder;
+    contora::testing::TempFolder m_folder{"vrelion-ui"};
 };
 
 TEST_F(RegistryAccessTest, MissingKeyIsNotOpenAndReadsEmpty) {
