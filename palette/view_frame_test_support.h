@@ -155,7 +155,6 @@ public:
     static constexpr int kTabHeight = 20;
 
 protected:
-
     void SetUp() override {
         win::ResetWindowSystemForTesting();
         gdi::ConfigureScreen(1280, 800, RECT{0, 0, 1280, 760});
