@@ -13,6 +13,7 @@
 #include "drawing/dxf_writer.h"
 #include "fs/paths.h"
 #include "registry/hives.h"
+#include "testing/temp_folder.h"
 #include "vrelion/api.h"
 #include "vrelion/block_insert.h"
 #include "vrelion/core/host.h"
@@ -59,14 +60,12 @@ drawing::Drawing BigBlockDrawing() {
 class Workspace {
 public:
     Workspace() {
-        std::string pattern = (stdfs::temp_directory_path() / "insert-bench-XXXXXX").string();
-        m_folder = mkdtemp(pattern.data());
-        registry::ConfigureHives((m_folder / "machine.db").string(),
-                                 (m_folder / "user.db").string());
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
         m_source = BigBlockDrawing();
         drawing::WriteDxfFile(m_source, drawing::DxfVersion::R2018,
-                              (m_folder / "big.dxf").string());
-        m_path = *fs::HostPathToWindows((m_folder / "big.dxf").string());
+                              m_folder.File("big.dxf").string());
+        m_path = *fs::HostPathToWindows(m_folder.File("big.dxf").string());
         m_host = std::make_unique<vrelion::Host>(
             vrelion::HostOptions{*fs::HostPathToWindows(VRELION_PROGRAM_DIR), false});
         m_host->Start();
@@ -77,14 +76,13 @@ public:
     ~Workspace() {
         m_host.reset();
         registry::ConfigureHives("", "");
-        stdfs::remove_all(m_folder);
     }
     VrApDocument* Document() const { return m_document; }
     const std::u16string& Path() const { return m_path; }
     const drawing::Drawing& Source() const { return m_source; }
 
 private:
-    stdfs::path m_folder;
+    contora::testing::TempFolder m_folder{"insert-bench"};
     std::u16string m_path;
     drawing::Drawing m_source;
     std::unique_ptr<vrelion::Host> m_host;

@@ -15,6 +15,7 @@
 #include "fs/paths.h"
 #include "registry/hives.h"
 #include "registry/reg_file.h"
+#include "testing/temp_folder.h"
 #include "vrelion/core/host.h"
 #include "vrelion/db_host_services.h"
 
@@ -57,10 +58,8 @@ std::string Registrations(const std::string& product, const std::string& user) {
 class Workspace {
 public:
     Workspace() {
-        std::string pattern = (stdfs::temp_directory_path() / "content-bench-XXXXXX").string();
-        m_folder = mkdtemp(pattern.data());
-        registry::ConfigureHives((m_folder / "machine.db").string(),
-                                 (m_folder / "user.db").string());
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
         registry::ImportRegFile(VRELION_REG_FILE);
         registry::ImportRegFile(DRAWINGS_REG_FILE);
         m_host = std::make_unique<vrelion::Host>(
@@ -77,12 +76,11 @@ public:
         FreeLibrary(m_resources);
         m_host.reset();
         registry::ConfigureHives("", "");
-        stdfs::remove_all(m_folder);
     }
     HINSTANCE Resources() const { return m_resources; }
 
 private:
-    stdfs::path m_folder;
+    contora::testing::TempFolder m_folder{"content-bench"};
     std::unique_ptr<vrelion::Host> m_host;
     HINSTANCE m_resources = nullptr;
 };

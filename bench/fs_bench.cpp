@@ -20,6 +20,7 @@
 
 #include "fs/drive_map.h"
 #include "fs/find.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -27,16 +28,12 @@ constexpr int kFileCount = 100'000;
 std::string g_root;    // drive B:
 std::string g_folder;  // B:\drawings, the folder listed
 
-void CreateFolder() {
-    const char* base = std::getenv("CONTORA_TEST_TMP");
-    std::string root = base && *base ? base : "/tmp";
-    std::filesystem::create_directories(root);
-    std::string pattern = root + "/fs-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
+void CreateFolder(const std::filesystem::path& root) {
+    if (root.empty()) {
+        std::fprintf(stderr, "cannot make the benchmark folder\n");
         std::exit(1);
     }
-    g_root = pattern;
+    g_root = root.string();
     g_folder = g_root + "/drawings";
     mkdir(g_folder.c_str(), 0755);
     char name[64];
@@ -142,10 +139,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CreateFolder();
+    const contora::testing::TempFolder root("fs-bench");
+    CreateFolder(root.Path());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(g_root, error);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "fs/paths.h"
 #include "registry/hives.h"
 #include "registry/reg_file.h"
+#include "testing/temp_folder.h"
 #include "vrelion/api.h"
 #include "vrelion/core/host.h"
 
@@ -26,31 +27,26 @@ const char* const kSamples[] = {"Architecture", "Furniture", "Electrical", "Plum
 class Workspace {
 public:
     Workspace() {
-        std::string pattern = (stdfs::temp_directory_path() / "host-bench-XXXXXX").string();
-        m_folder = mkdtemp(pattern.data());
-        registry::ConfigureHives((m_folder / "machine.db").string(),
-                                 (m_folder / "user.db").string());
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
         registry::ImportRegFile(VRELION_REG_FILE);
-        stdfs::create_directory(m_folder / "drawings");
+        stdfs::create_directory(m_folder.File("drawings"));
         for (const char* sample : kSamples) {
             for (int copy = 0; copy < 20; ++copy) {
-                const stdfs::path target =
-                    m_folder / "drawings" / (std::string(sample) + std::to_string(copy) + ".dxf");
+                const stdfs::path target = m_folder.File("drawings") /
+                                           (std::string(sample) + std::to_string(copy) + ".dxf");
                 stdfs::copy_file(kProgram / "Sample" / "Contora" / (std::string(sample) + ".dxf"),
                                  target);
                 m_drawings.push_back(*fs::HostPathToWindows(target.string()));
             }
         }
     }
-    ~Workspace() {
-        registry::ConfigureHives("", "");
-        stdfs::remove_all(m_folder);
-    }
+    ~Workspace() { registry::ConfigureHives("", ""); }
     const std::vector<std::u16string>& Drawings() const { return m_drawings; }
     std::u16string ProgramFolder() const { return *fs::HostPathToWindows(kProgram.string()); }
 
 private:
-    stdfs::path m_folder;
+    contora::testing::TempFolder m_folder{"host-bench"};
     std::vector<std::u16string> m_drawings;
 };
 

@@ -16,6 +16,7 @@
 #include "registry/hives.h"
 #include "registry/registry.h"
 #include "registry/transaction.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -27,22 +28,16 @@ constexpr char16_t kRoot[] = u"Software\\Bench";
 class BenchHives {
 public:
     BenchHives() {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::string parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = parent + "/registry-bench-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            m_folder = pattern;
-        registry::ConfigureHives(m_folder + "/machine.db", m_folder + "/user.db");
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
     }
     ~BenchHives() {
-        registry::ConfigureHives(m_folder + "/machine.db", m_folder + "/user.db");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
     }
 
 private:
-    std::string m_folder;
+    contora::testing::TempFolder m_folder{"registry-bench"};
 };
 
 struct Names {

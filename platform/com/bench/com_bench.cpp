@@ -14,6 +14,7 @@
 #include "registry/hives.h"
 #include "registry/registry.h"
 #include "test_calculator.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ namespace {
 class RegisteredServer {
 public:
     RegisteredServer() {
-        std::string pattern = "/tmp/com-bench-XXXXXX";
-        m_folder = mkdtemp(pattern.data());
-        registry::ConfigureHives(m_folder + "/machine.db", m_folder + "/user.db");
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
         const std::u16string key = u"Software\\Classes\\CLSID\\" +
                                    base::GuidToString(kClsidTestCalculator) + u"\\InprocServer32";
         const std::u16string path = fs::HostPathToWindows(CONTORA_COM_TEST_SERVER).value();
@@ -38,11 +38,10 @@ public:
     ~RegisteredServer() {
         CoUninitialize();
         registry::ConfigureHives("", "");
-        std::filesystem::remove_all(m_folder);
     }
 
 private:
-    std::string m_folder;
+    contora::testing::TempFolder m_folder{"com-bench"};
 };
 
 bool Create(com::ComPtr<ITestCalculator>* calculator) {

@@ -14,6 +14,7 @@
 #include "link_file.h"
 #include "shell/internet_shortcut.h"
 #include "shell/shell_link.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -21,16 +22,15 @@ namespace {
 class Fixture {
 public:
     Fixture() {
-        std::string pattern = "/tmp/shell-bench-XXXXXX";
-        m_folder = mkdtemp(pattern.data());
-        std::filesystem::create_directories(m_folder + "/Projects/Job 12");
-        std::ofstream(m_folder + "/Projects/Job 12/plan.dxf") << "0\nEOF\n";
-        std::ofstream(m_folder + "/site.url")
+        std::filesystem::create_directories(m_folder.File("Projects/Job 12"));
+        std::ofstream(m_folder.File("Projects/Job 12/plan.dxf")) << "0\nEOF\n";
+        std::ofstream(m_folder.File("site.url"))
             << "[InternetShortcut]\r\nURL=https://example.com/a.dwg\r\n";
         CoInitialize(nullptr);
-        m_target = fs::HostPathToWindows(m_folder + "/Projects/Job 12/plan.dxf").value();
-        m_link = fs::HostPathToWindows(m_folder + "/plan.lnk").value();
-        m_url = fs::HostPathToWindows(m_folder + "/site.url").value();
+        m_target =
+            fs::HostPathToWindows(m_folder.File("Projects/Job 12/plan.dxf").string()).value();
+        m_link = fs::HostPathToWindows(m_folder.File("plan.lnk").string()).value();
+        m_url = fs::HostPathToWindows(m_folder.File("site.url").string()).value();
         com::ComPtr<IShellLinkW> link;
         CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(link.Put()));
         link->SetPath(m_target.c_str());
@@ -38,13 +38,10 @@ public:
         com::ComPtr<IPersistFile> file;
         link.As(&file);
         file->Save(m_link.c_str(), TRUE);
-        std::ifstream in(m_folder + "/plan.lnk", std::ios::binary);
+        std::ifstream in(m_folder.File("plan.lnk"), std::ios::binary);
         m_bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    ~Fixture() {
-        CoUninitialize();
-        std::filesystem::remove_all(m_folder);
-    }
+    ~Fixture() { CoUninitialize(); }
 
     std::u16string m_target;
     std::u16string m_link;
@@ -52,7 +49,7 @@ public:
     std::vector<std::uint8_t> m_bytes;
 
 private:
-    std::string m_folder;
+    contora::testing::TempFolder m_folder{"shell-bench"};
 };
 
 Fixture& TheFixture() {
