@@ -19,19 +19,15 @@
 #include "registry/reg_file.h"
 #include "registry/registry.h"
 #include "registry/scoped_key.h"
+#include "testing/text.h"
 #include "vrelion/core/host.h"
 #include "vrelion/db_host_services.h"
 #include "vrelion/testing/host_fixture.h"
 
 namespace content::testing {
 
-inline std::u16string U16(std::string_view text) {
-    return base::Utf8ToUtf16(text);
-}
-
-inline std::string U8(std::u16string_view text) {
-    return base::Utf16ToUtf8(text);
-}
+using contora::testing::U16;
+using contora::testing::U8;
 
 // Hives of the test's own; a host started on them (without start-up modules) so that the
 // product paths are the host's.

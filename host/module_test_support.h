@@ -19,6 +19,7 @@
 #include "fs/paths.h"
 #include "registry/hives.h"
 #include "registry/reg_file.h"
+#include "testing/text.h"
 #include "vrelion/api.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
@@ -30,10 +31,6 @@
 namespace contora::testing {
 
 inline const std::filesystem::path kProgramDir = VRELION_PROGRAM_DIR;
-
-inline std::string U8(std::u16string_view text) {
-    return base::Utf16ToUtf8(text);
-}
 
 // Counts the values "VCTSTATE" is set to, in order (every VCTSetState call is one).
 class ShownStateRecorder : public VrEditorReactor {

@@ -8,11 +8,10 @@
 #include <string>
 
 #include "base/text.h"
+#include "testing/text.h"
 
 namespace drawing::testing {
 
-inline std::string U8(std::u16string_view s) {
-    return base::Utf16ToUtf8(s);
-}
+using contora::testing::U8;
 
 }  // namespace drawing::testing

@@ -7,14 +7,13 @@
 #include <map>
 
 #include "base/text.h"
+#include "testing/text.h"
 #include "vrelion/resbuf.h"
 
 namespace vrelion {
 namespace {
 
-std::string U8(std::u16string_view text) {
-    return base::Utf16ToUtf8(text);
-}
+using contora::testing::U8;
 
 // Commands are lambdas by name; "T..." names are transparent.
 class FakeDispatcher : public CommandDispatcher {

@@ -12,6 +12,7 @@
 
 #include "base/text.h"
 #include "registry/reg_file.h"
+#include "testing/text.h"
 #include "testing/windows_paths.h"
 #include "vrelion/api.h"
 #include "vrelion/core/host.h"
@@ -24,9 +25,7 @@ using TempFolder = contora::testing::WindowsTempFolder;
 using contora::testing::WindowsPathOf;
 using contora::testing::WriteFile;
 
-inline std::string U8(std::u16string_view text) {
-    return base::Utf16ToUtf8(text);
-}
+using contora::testing::U8;
 
 // A host on hives of its own, with the build's program folder (vrctutils.dll, VrelionRes.dll,
 // Sample/Contora) unless a test names another. The machine hive starts from the host's .reg
