@@ -1,0 +1,127 @@
+// VrCtContentView with the real content frame: creating the pane group, the image strips into
+// the frame's shared image lists, merging an image list, the column headings.
+#include "content/content_view.h"
+#include "palette/content_frame_test_support.h"
+#include "palette/descr_view.h"
+#include "palette/navigator_view.h"
+#include "palette/palette_view.h"
+#include "palette/preview.h"
+#include "palette/splitter_frame.h"
+#include "palette/view_frame.h"
+#include "win/gdi_objects.h"
+
+namespace contora::testing {
+namespace {
+
+class StripView : public VrCtContentView {
+public:
+    BOOL AttachToFrame(CVrCtContentFrame* frame) override {
+        return CreatePanes(frame, image_count, 141, 142);
+    }
+    int image_count = 0;
+};
+
+class ContentViewPanesTest : public ContoraFrameTest {
+protected:
+    // Outlives the windows, which go in TearDown.
+    StripView m_strips;
+};
+
+TEST_F(ContentViewPanesTest, CreatePanesBuildsTheGroupOverTheFrame) {
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CTemporaryResourceOverride resources(Pointers().resources);
+    EXPECT_FALSE(m_strips.CreatePanes(nullptr, 0, 141, 142));
+    EXPECT_FALSE(m_strips.CreatePanes(frame, -1, 141, 142));
+    EXPECT_FALSE(m_strips.CreatePanes(frame, 0, 141, -142));
+    EXPECT_EQ(m_strips.GetPaneGroup(), nullptr);
+    ASSERT_TRUE(m_strips.AttachToFrame(frame));
+    CVrCtViewFrame* group = m_strips.GetPaneGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(::GetParent(group->GetSafeHwnd()), frame->GetSafeHwnd());
+    CRect client;
+    frame->GetClientRect(&client);
+    EXPECT_EQ(ChildRect(group), client);
+    EXPECT_EQ(group->GetContentView(), &m_strips);
+    CVrCtSplitterFrame* panes = group->GetSplitterFrame();
+    EXPECT_EQ(m_strips.GetTree(), &panes->NavigatorPane()->GetTreeCtrl());
+    EXPECT_EQ(m_strips.GetList(), &panes->PalettePane()->GetListCtrl());
+    EXPECT_EQ(m_strips.GetPreview(), panes->PreviewPane());
+    EXPECT_EQ(m_strips.GetDescription(), &panes->DescriptionPane()->GetEditCtrl());
+    EXPECT_EQ(m_strips.GetFavoritesFolder(), frame->FavoritesFolder());
+    const HGDIOBJ gui_font = GetStockObject(DEFAULT_GUI_FONT);
+    EXPECT_EQ(m_strips.GetTree()->GetFont()->GetSafeHandle(), gui_font);
+    EXPECT_EQ(m_strips.GetList()->GetFont()->GetSafeHandle(), gui_font);
+    // Name, then the base's detail columns, each 40 wider than its heading.
+    CVrCtListCtrl& list = *m_strips.GetList();
+    const char16_t* headings[] = {u"Name", u"Size", u"Type", u"Date Modified"};
+    for (int column = 0; column < 4; ++column) {
+        WCHAR text[64] = {};
+        LVCOLUMNW info{};
+        info.mask = LVCF_TEXT | LVCF_WIDTH;
+        info.pszText = text;
+        info.cchTextMax = 64;
+        ASSERT_TRUE(list.GetColumn(column, &info)) << column;
+        EXPECT_EQ(std::u16string(text), headings[column]);
+        EXPECT_EQ(info.cx, list.GetStringWidth(headings[column]) + 40);
+    }
+}
+
+TEST_F(ContentViewPanesTest, AnEmptyStripStillAttachesTheSharedLists) {
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CTemporaryResourceOverride resources(Pointers().resources);
+    ASSERT_TRUE(m_strips.AttachToFrame(frame));
+    const int small_before = frame->SmallImages()->GetImageCount();
+    const int large_before = frame->LargeImages()->GetImageCount();
+    EXPECT_TRUE(m_strips.LoadSmallImages());
+    EXPECT_TRUE(m_strips.LoadLargeImages());
+    EXPECT_EQ(frame->SmallImages()->GetImageCount(), small_before);
+    EXPECT_EQ(frame->LargeImages()->GetImageCount(), large_before);
+    EXPECT_TRUE(m_strips.GetImageMap().empty());
+    EXPECT_EQ(m_strips.GetTree()->GetImageList(TVSIL_NORMAL)->GetSafeHandle(),
+              frame->SmallImages()->GetSafeHandle());
+    EXPECT_EQ(m_strips.GetList()->GetImageListHandle(LVSIL_SMALL),
+              frame->SmallImages()->GetSafeHandle());
+    EXPECT_EQ(m_strips.GetList()->GetImageListHandle(LVSIL_NORMAL),
+              frame->LargeImages()->GetSafeHandle());
+}
+
+TEST_F(ContentViewPanesTest, StripImagesAreAppendedAndMapped) {
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CTemporaryResourceOverride resources(Pointers().resources);
+    m_strips.image_count = 3;
+    ASSERT_TRUE(m_strips.AttachToFrame(frame));
+    const int before = frame->SmallImages()->GetImageCount();
+    ASSERT_TRUE(m_strips.LoadSmallImages());
+    EXPECT_EQ(frame->SmallImages()->GetImageCount(), before + 3);
+    ASSERT_EQ(m_strips.GetImageMap().size(), 3u);
+    for (int image = 0; image < 3; ++image) {
+        EXPECT_EQ(m_strips.GetImageMap()[image]->image, image);
+        EXPECT_EQ(m_strips.GetImageMap()[image]->shared_index, before + image);
+    }
+    // Merging: two more images into the tree's and the palette's lists, from the old count on.
+    CImageList extra;
+    ASSERT_TRUE(extra.Create(141, 16, 1, RGB(255, 0, 255)));
+    while (extra.GetImageCount() > 2)
+        extra.Remove(extra.GetImageCount() - 1);
+    ASSERT_TRUE(m_strips.LoadLargeImages());
+    const int tree_before = m_strips.GetTree()->GetImageList(TVSIL_NORMAL)->GetImageCount();
+    const int large_before = frame->LargeImages()->GetImageCount();
+    int first = -1;
+    ASSERT_TRUE(m_strips.MergeImageList(&extra, &first));
+    EXPECT_EQ(first, tree_before);
+    EXPECT_EQ(m_strips.GetTree()->GetImageList(TVSIL_NORMAL)->GetImageCount(), tree_before + 2);
+    EXPECT_EQ(frame->LargeImages()->GetImageCount(), large_before + 2);
+    // A 32 by 32 image, handed over as an icon.
+    HICON icon = frame->LargeImages()->ExtractIcon(0);
+    int index = -1;
+    EXPECT_TRUE(m_strips.AddLargeImage(icon, VrCtContentView::kIconHandle, &index));
+    EXPECT_EQ(index, large_before + 2);
+    DestroyIcon(icon);
+    EXPECT_FALSE(m_strips.AddLargeImage(icon, 2, &index));
+}
+
+}  // namespace
+}  // namespace contora::testing
