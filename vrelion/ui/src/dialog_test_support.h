@@ -18,9 +18,9 @@
 #include "fs/module.h"
 #include "fs/paths.h"
 #include "registry/hives.h"
-#include "testing/temp_folder.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
+#include "vrelion/testing/host_fixture.h"
 #include "win/input.h"
 #include "win/testing.h"
 #include "win/user.h"
@@ -63,12 +63,14 @@ inline std::string SnapshotPath(const std::string& name) {
     return std::string(VRUI_SNAPSHOT_DIR) + "/" + name;
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public vrelion::testing::HostFixture {
 protected:
+    DialogTest() : HostFixture("vrui-dialog") {}
+
     void SetUp() override {
-        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
-        registry::ConfigureHives(m_folder.File("machine.db").string(),
-                                 m_folder.File("user.db").string());
+        HostFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         win::ResetWindowSystemForTesting();
         InitCommonControls();
         controls::ClearModalLog();
@@ -80,17 +82,12 @@ protected:
         controls::SetModalAnswerer({});
         win::ResetWindowSystemForTesting();
         AfxDeleteTempMaps();
-        m_host.reset();
-        registry::ConfigureHives("", "");
+        HostFixture::TearDown();
     }
 
     // A host on this test's hives, as a later run of the program would be.
     void StartHost() {
-        m_host.reset();
-        const auto program = fs::HostPathToWindows(m_folder.Path().string());
-        m_host =
-            std::make_unique<vrelion::Host>(vrelion::HostOptions{program.value_or(u""), false});
-        ASSERT_TRUE(m_host->Start());
+        ASSERT_TRUE(HostFixture::StartHost(m_folder.Windows(), false).IsRunning());
         vrelion::SetHelpViewer([this](std::u16string_view, std::u16string_view topic, int) {
             m_help_topics.emplace_back(topic);
             return true;
@@ -99,8 +96,6 @@ protected:
 
     static void Pump() { win::input::PumpUntilIdle(); }
 
-    contora::testing::TempFolder m_folder{"vrui-dialog"};
-    std::unique_ptr<vrelion::Host> m_host;
     std::vector<std::u16string> m_help_topics;
 };
 

@@ -18,9 +18,9 @@
 #include "framework/frame_wnd.h"
 #include "framework/temp_maps.h"
 #include "registry/hives.h"
-#include "testing/temp_folder.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
+#include "vrelion/testing/host_fixture.h"
 #include "vrelion/ui/dock_bar_host.h"
 #include "vrelion/ui/palette.h"
 #include "vrelion/ui/palette_set.h"
@@ -107,8 +107,10 @@ public:
     bool m_takesFocus = true;
 };
 
-class PaletteSetTest : public ::testing::Test {
+class PaletteSetTest : public vrelion::testing::HostFixture {
 protected:
+    PaletteSetTest() : HostFixture("uipal") {}
+
     static constexpr DWORD kFlags =
         NWUI_PSS_ROLLUP_BUTTON | NWUI_PSS_MENU_BUTTON | NWUI_PSS_CLOSE_BUTTON | NWUI_PSS_EDIT_NAME;
     static constexpr int kFrameWidth = 800;
@@ -117,9 +119,9 @@ protected:
     void SetUp() override {
         win::ResetWindowSystemForTesting();
         InitCommonControls();
-        ASSERT_FALSE(m_folder.Path().empty()) << "no temporary folder";
-        registry::ConfigureHives(m_folder.File("machine.db").string(),
-                                 m_folder.File("user.db").string());
+        HostFixture::SetUp();
+        if (HasFatalFailure())
+            return;
 
         m_frame = new CFrameWnd;
         ASSERT_TRUE(m_frame->Create(nullptr, u"Vrelion", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -128,8 +130,7 @@ protected:
         ASSERT_TRUE(m_pane->Create(u"Static", u"drawing", WS_CHILD | WS_VISIBLE, CRect(), m_frame,
                                    AFX_IDW_PANE_FIRST));
         // The hooks apply to the running host: no start-up modules here need them earlier.
-        m_host = std::make_unique<vrelion::Host>(vrelion::HostOptions{u"", false});
-        ASSERT_TRUE(m_host->Start());
+        ASSERT_TRUE(StartHost(u"", false).IsRunning());
         vrelion::SetMainFrame(m_frame->GetSafeHwnd());
         m_barHost = std::make_unique<CNwUiControlBarHost>(m_frame);
         vrelion::SetControlBarHost(m_barHost.get());
@@ -141,7 +142,7 @@ protected:
         m_pane.reset();
         win::ResetWindowSystemForTesting();
         AfxDeleteTempMaps();
-        m_host.reset();
+        HostFixture::TearDown();
         m_barHost.reset();
     }
 
@@ -217,10 +218,8 @@ protected:
 
     static constexpr GUID kToolId = base::MakeGuid("{5B1D6E0A-31C4-4F2B-9E77-0C2D8A41B6F3}");
 
-    contora::testing::TempFolder m_folder{"uipal"};
     CFrameWnd* m_frame = nullptr;  // deletes itself with its window
     std::unique_ptr<CWnd> m_pane;
-    std::unique_ptr<vrelion::Host> m_host;
     std::unique_ptr<CNwUiControlBarHost> m_barHost;
     std::unique_ptr<TestPaletteSet> m_set;
     std::unique_ptr<TestPalette> m_palette;

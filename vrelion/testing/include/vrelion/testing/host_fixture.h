@@ -44,8 +44,10 @@ protected:
     }
 #endif
 
-    // A host on this test's hives; the test fails when it does not start.
+    // A host on this test's hives (the one before it goes first: one host runs at a time); the
+    // test fails when it does not start.
     vrelion::Host& StartHost(const std::u16string& program_folder, bool startup_applications) {
+        m_host.reset();
         m_host = std::make_unique<vrelion::Host>(
             vrelion::HostOptions{program_folder, startup_applications});
         EXPECT_TRUE(m_host->Start());
