@@ -156,6 +156,92 @@ TEST_F(ContentViewTest, ItemTextRefusesNegativeItemsAndColumns) {
     EXPECT_FALSE(m_view.SetPaletteItemText(0, -1, u"x"));
 }
 
+TEST_F(ContentViewTest, SelectRememberedItemFindsTheLastComponentIgnoringCase) {
+    for (const char16_t* name : {u"Roof.dxf", u"site.dxf", u"stairs.dxf"})
+        m_list.InsertItem(m_list.GetItemCount(), name);
+    struct Case {
+        const char16_t* remembered;
+        int selected;  // -1: none
+    } cases[] = {{u"C:\\Data\\SITE.DXF", 1},
+                 {u"roof.dxf", 0},
+                 {u"C:\\Data\\", -1},
+                 {u"C:\\Data\\tower.dxf", -1},
+                 {u"", -1}};
+    for (const Case& c : cases) {
+        m_list.SetItemState(-1, 0, LVIS_SELECTED);
+        m_view.SetRememberedItem(c.remembered);
+        EXPECT_EQ(m_view.SelectRememberedItem(), c.selected >= 0)
+            << base::Utf16ToUtf8(c.remembered);
+        EXPECT_EQ(m_list.GetNextItem(-1, LVNI_SELECTED), c.selected)
+            << base::Utf16ToUtf8(c.remembered);
+    }
+}
+
+TEST_F(ContentViewTest, SelectedItemPathsJoinTheNodePathAndTheItems) {
+    HTREEITEM root = m_tree.InsertItem(u"C:\\");
+    HTREEITEM data = m_tree.InsertItem(u"C:\\Data", root);
+    m_list.InsertItem(0, u"a.dxf");
+    m_list.InsertItem(1, u"b.dxf");
+    m_list.InsertItem(2, u"c.dxf");
+    CString path;
+    m_tree.SelectItem(data);
+    EXPECT_FALSE(m_view.GetSelectedItemPath(path));
+    EXPECT_TRUE(path.IsEmpty());
+    m_list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_TRUE(m_view.GetSelectedItemPath(path));
+    EXPECT_EQ(path, CString(u"C:\\Data\\a.dxf"));
+    CStringArray paths;
+    EXPECT_TRUE(m_view.GetSelectedItemPaths(paths));
+    ASSERT_EQ(paths.GetSize(), 2);
+    EXPECT_EQ(paths[0], CString(u"C:\\Data\\a.dxf"));
+    EXPECT_EQ(paths[1], CString(u"C:\\Data\\c.dxf"));
+    // A node path that ends with a backslash gets no second one.
+    m_tree.SelectItem(root);
+    EXPECT_TRUE(m_view.GetSelectedItemPath(path));
+    EXPECT_EQ(path, CString(u"C:\\a.dxf"));
+}
+
+TEST_F(ContentViewTest, ChangingTheNodeClearsThePaletteAndSelectNodeAtPoint) {
+    HTREEITEM root = m_tree.InsertItem(u"C:\\");
+    HTREEITEM data = m_tree.InsertItem(u"C:\\Data", root);
+    m_tree.Expand(root, TVE_EXPAND);
+    m_tree.SelectItem(root);
+    LRESULT result = 0;
+    m_view.OnNavigatorSelChanged(nullptr, &result);
+    m_list.InsertItem(0, u"a.dxf");
+    m_view.SetRememberedItem(u"C:\\a.dxf");
+    // The same node again: the palette stays, the remembered item goes.
+    m_view.OnNavigatorSelChanged(nullptr, &result);
+    EXPECT_EQ(m_list.GetItemCount(), 1);
+    EXPECT_TRUE(m_view.GetRememberedItem().IsEmpty());
+    CRect rect;
+    m_tree.GetItemRect(data, &rect, TRUE);
+    EXPECT_TRUE(m_view.SelectNodeAtPoint(rect.CenterPoint()));
+    EXPECT_EQ(m_tree.GetSelectedItem(), data);
+    m_view.OnNavigatorSelChanged(nullptr, &result);
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+    EXPECT_FALSE(m_view.SelectNodeAtPoint(CPoint(5, 190)));
+}
+
+TEST_F(ContentViewTest, FillPaletteFromTheCurrentNodesChildren) {
+    HTREEITEM root = m_tree.InsertItem(u"Blocks");
+    for (int i = 0; i < 3; ++i) {
+        HTREEITEM child = m_tree.InsertItem(i == 1 ? u"door" : u"window", i + 4, i + 4, root);
+        m_tree.SetItemData(child, static_cast<DWORD_PTR>(i + 1));
+    }
+    m_tree.SelectItem(root);
+    LRESULT result = 0;
+    m_view.OnNavigatorSelChanged(nullptr, &result);
+    ASSERT_TRUE(m_view.FillPaletteFromNode(root));
+    // Sorted by the item data in the view's direction (ascending at first).
+    ASSERT_EQ(m_list.GetItemCount(), 3);
+    EXPECT_EQ(ListData(), (std::vector<LPARAM>{1, 2, 3}));
+    EXPECT_EQ(m_list.GetItemImage(0), 4);
+    EXPECT_EQ(m_list.GetItemText(1, 0), CString(u"door"));
+    EXPECT_EQ(m_view.filled, (std::vector<int>{0, 1, 2}));
+}
+
 TEST(ContentViewPaths, ExtensionOfPath) {
     struct Case {
         const char16_t* path;

@@ -100,9 +100,20 @@ TEST_F(PaletteViewTest, ContextMenuGivesTheHitItem) {
     ASSERT_TRUE(win::input::RightClick(List().GetSafeHwnd(), ItemPoint(2)));
     Pump();
     EXPECT_EQ(m_view.menu_item, 2);
+    // The preview is asked for a new picture and the frame for the status text.
+    EXPECT_TRUE(Frame().PreviewPane()->NeedsCapture());
+    EXPECT_EQ(m_host->status_requests, 1);
+    Palette().m_statusRefresh = 0;
     ASSERT_TRUE(win::input::RightClick(List().GetSafeHwnd(), POINT{200, 250}));
     Pump();
     EXPECT_EQ(m_view.menu_item, -1);
+    EXPECT_EQ(m_host->status_requests, 1);
+}
+
+TEST_F(PaletteViewTest, MouseMovesOnThePaneReachTheView) {
+    ASSERT_NE(MakeGroup(), nullptr);
+    Palette().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(12, 34));
+    EXPECT_EQ(m_view.mouse_moves, (std::vector<CPoint>{CPoint(12, 34)}));
 }
 
 TEST_F(PaletteViewTest, TabAndShiftTabFromTheList) {

@@ -3,6 +3,9 @@
 // their places, the right button and the close button.
 #include "framework/dc.h"
 #include "palette/view_frame_test_support.h"
+#include "win/focus.h"
+#include "win/keys.h"
+#include "win/sys_color.h"
 #include "win/sys_metrics.h"
 
 namespace contora::testing {
@@ -122,6 +125,60 @@ TEST_F(PreviewTest, ATallerPaneScalesTheSharedPictureWithItsAspectAndPlacesTheOv
     Pump();
     EXPECT_FALSE(preview.FirstOverlayShown());
     EXPECT_FALSE(preview.SecondOverlayShown());
+}
+
+TEST_F(PreviewTest, ShowPreview2AsksForANewPicture) {
+    ASSERT_NE(MakeGroup(), nullptr);
+    ShowPreview(Frame(), m_view, 100, 40);
+    const std::vector<int> rows = Rows();
+    Frame().ShowPreview(2);
+    EXPECT_TRUE(Preview().NeedsCapture());
+    EXPECT_TRUE(Frame().m_previewShown);
+    EXPECT_EQ(Rows(), rows);
+    Pump();
+    EXPECT_EQ(m_view.draw_count, 2);
+}
+
+TEST_F(PreviewTest, ALeftClickGivesTheFocusToTheFrame) {
+    ASSERT_NE(MakeGroup(), nullptr);
+    ShowPreview(Frame(), m_view, 100, 40);
+    Frame().NavigatorPane()->GetTreeCtrl().SetFocus();
+    ASSERT_TRUE(win::input::Click(Preview().GetSafeHwnd(), POINT{30, 40}));
+    Pump();
+    EXPECT_EQ(::GetFocus(), m_host->GetSafeHwnd());
+}
+
+TEST_F(PreviewTest, TheDescriptionsEditBelowItsCloseButtonAndF5) {
+    ASSERT_NE(MakeGroup(), nullptr);
+    Frame().m_descriptionShown = 1;
+    Frame().m_descriptionHeight = 100;
+    Frame().m_paletteHeight = 362;
+    Frame().ApplyLayout();
+    Pump();
+    CVrCtDescrView& description = *Frame().DescriptionPane();
+    const int s = GetSystemMetrics(SM_CXVSCROLL);
+    CRect client;
+    description.GetClientRect(&client);
+    EXPECT_EQ(ChildRect(description.GetEditCtrl().GetSafeHwnd()),
+              CRect(0, s, client.right, client.bottom + 1));
+    EXPECT_EQ(ChildRect(description.GetCloseButton().GetSafeHwnd()),
+              CRect(client.right - s, 0, client.right, s - 1));
+    description.GetEditCtrl().SetFocus();
+    win::input::KeyPress(VK_F5);
+    Pump();
+    EXPECT_EQ(m_host->refreshes, 1);
+}
+
+TEST_F(PreviewTest, PaneBordersGetAFlatFrame) {
+    ASSERT_NE(MakeGroup(), nullptr);
+    ShowPreview(Frame(), m_view, 100, 40);
+    // The palette pane's border: the outer line in the button face, one border width inside
+    // in the button shadow.
+    const CRect cell = Inner().GetCellRect(0, 0);
+    const HWND inner = Inner().GetSafeHwnd();
+    const int border = GetSystemMetrics(SM_CXBORDER);
+    EXPECT_EQ(Pixel(inner, cell.left - 2, cell.top + 30), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(Pixel(inner, cell.left - 2 + border, cell.top + 30), GetSysColor(COLOR_BTNSHADOW));
 }
 
 TEST_F(PreviewTest, RightButtonUpAndCloseButton) {

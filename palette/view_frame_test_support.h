@@ -25,6 +25,7 @@
 #include "palette/navigator_view.h"
 #include "palette/palette_view.h"
 #include "palette/preview.h"
+#include "palette/registered_messages.h"
 #include "palette/splitter_frame.h"
 #include "palette/view_frame.h"
 #include "palette/view_frame_host.h"
@@ -138,8 +139,15 @@ public:
     }
     CTabCtrl& TabStrip() { return m_tabStrip; }
 
+    LRESULT WindowProc(UINT message, WPARAM wp, LPARAM lp) override {
+        if (message == Messages().set_status_bar_text)
+            ++status_requests;
+        return CFrameWnd::WindowProc(message, wp, lp);
+    }
+
     std::vector<HWND> focused;
     std::vector<UINT> toggles;
+    int status_requests = 0;
     int refreshes = 0;
     bool online_takes_focus = false;
 
