@@ -89,6 +89,10 @@ BOOL CVrCtContentBar::CreatePaletteSet(CWnd* main_frame) {
         frame->RecalcLayout();
     SetWindowPos(nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // Fitted once the set has its place: at creation the frame has no size yet, and panes
+    // fitted to a height of 0 would stay closed.
+    if (m_frame)
+        m_frame->FitPaneHeights();
     return TRUE;
 }
 
@@ -115,7 +119,6 @@ int CVrCtContentBar::OnCreate(LPCREATESTRUCT lpcs) {
         }
     }
     m_frame->PostMessage(contora::Messages().enable_view_sizing, 0, 0);
-    m_frame->FitPaneHeights();
 
     SetTheme(u"Contora");
     ApplyStoredPlacement();

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "content/registry_info.h"
+#include "controls/common_controls.h"
 #include "controls/tree_view.h"
 #include "framework/app.h"
 #include "framework/module_state.h"
@@ -167,6 +168,12 @@ int CVrCtContentFrame::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     // The frame's resources are the module's, whoever made the frame.
     CTemporaryResourceOverride resources(contora::Pointers().resources);
+    // The tab strip, the panes' tree and list, the status bar's tooltip: a module makes sure
+    // the common control classes it uses are there (the host need not have asked for them).
+    INITCOMMONCONTROLSEX controls;
+    controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
+    if (!InitCommonControlsEx(&controls))
+        return -1;
     if (!CreateState())
         return -1;
     if (!CreateToolbars())

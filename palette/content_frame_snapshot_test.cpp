@@ -22,6 +22,9 @@ TEST_F(ContoraFrameSnapshotTest, DockedAndFloatingWithAndWithoutTheOptionalPanes
                                          (panes ? "_panes_" : "_nopanes_") + modes[mode] + ".png";
                 SCOPED_TRACE(name);
                 const char* shown = panes ? "dword:00000001" : "dword:00000000";
+                // Each picture starts from its own state, not from what the last one saved.
+                RegDeleteTreeW(HKEY_CURRENT_USER,
+                               (m_userPath + u"\\NordwickApps\\VrelCT\\History").c_str());
                 StoreState("\"Preview\"=" + std::string(shown) + "\n\"Description\"=" + shown +
                            "\n\"PaletteViewMode\"=dword:0000000" + std::to_string(mode) + "\n");
                 CVrCtContentBar* bar = MakeBar();
