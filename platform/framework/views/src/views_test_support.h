@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "framework/wnd.h"
 #include "fs/module.h"
 #include "fs/paths.h"
+#include "testing/temp_folder.h"
 #include "win/input.h"
 #include "win/snapshot.h"
 #include "win/testing.h"
@@ -63,10 +65,7 @@ protected:
         win::ResetWindowSystemForTesting();
         AfxDeleteTempMaps();
         m_resources.reset();
-        if (!m_temp.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_temp, ignored);
-        }
+        m_temp.reset();
     }
 
     // Runs the framework's pump (PreTranslateMessage along the parent chain, then translate
@@ -110,17 +109,11 @@ protected:
         return rect;
     }
 
+    // A file in the test's temporary folder, which is made on first use.
     std::string TempPath(const std::string& name) {
-        if (m_temp.empty()) {
-            const char* base = std::getenv("CONTORA_TEST_TMP");
-            std::filesystem::path root = base ? base : "/tmp";
-            std::filesystem::create_directories(root);
-            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            m_temp = root / (std::string("fwviews-") + info->test_suite_name() + "-" +
-                             info->name() + "-" + std::to_string(::getpid()));
-            std::filesystem::create_directories(m_temp);
-        }
-        return (m_temp / name).string();
+        if (!m_temp)
+            m_temp.emplace("fwviews");
+        return m_temp->File(name).string();
     }
 
     // Writes a snapshot of the window into the test's temporary folder, and also into
@@ -135,7 +128,7 @@ protected:
 
 private:
     std::unique_ptr<CDynLinkLibrary> m_resources;
-    std::filesystem::path m_temp;
+    std::optional<contora::testing::TempFolder> m_temp;
 };
 
 }  // namespace framework::testing
