@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "framework/app.h"
 #include "fs/paths.h"
 #include "registry/hives.h"
+#include "testing/temp_folder.h"
 #include "vrelion/ap_document.h"
 #include "win/testing.h"
 
@@ -34,8 +34,6 @@ const char* const kSamples[] = {"Architecture", "Furniture", "Electrical", "Plum
 class Workspace {
 public:
     Workspace() {
-        std::string pattern = (stdfs::temp_directory_path() / "vrelion-bench-XXXXXX").string();
-        m_folder = mkdtemp(pattern.data());
         stdfs::copy_file(kProgram / "vrelion-machine.db", m_folder / "machine.db");
         stdfs::create_directory(m_folder / "drawings");
         for (const char* sample : kSamples) {
@@ -49,16 +47,14 @@ public:
         }
         registry::ConfigureHives(MachineHive(), UserHive());
     }
-    ~Workspace() {
-        registry::ConfigureHives("", "");
-        stdfs::remove_all(m_folder);
-    }
-    std::string MachineHive() const { return (m_folder / "machine.db").string(); }
-    std::string UserHive() const { return (m_folder / "user.db").string(); }
+    ~Workspace() { registry::ConfigureHives("", ""); }
+    std::string MachineHive() const { return m_temp.File("machine.db").string(); }
+    std::string UserHive() const { return m_temp.File("user.db").string(); }
     const std::vector<std::string>& Drawings() const { return m_drawings; }
 
 private:
-    stdfs::path m_folder;
+    contora::testing::TempFolder m_temp{"vrelion-bench"};
+    const stdfs::path& m_folder = m_temp.Path();
     std::vector<std::string> m_drawings;
 };
 

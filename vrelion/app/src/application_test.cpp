@@ -4,7 +4,6 @@
 #include "application.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 
@@ -17,6 +16,7 @@
 #include "fs/paths.h"
 #include "main_frame.h"
 #include "registry/hives.h"
+#include "testing/temp_folder.h"
 #include "vrelion/ed_functions.h"
 #include "win/bitmap.h"
 #include "win/draw.h"
@@ -54,16 +54,11 @@ struct Box {
 class AppApplication : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        stdfs::path parent = base && *base ? base : "/tmp";
-        stdfs::create_directories(parent);
-        std::string pattern = (parent / "vrelion-app-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        m_folder = pattern;
+        ASSERT_FALSE(m_folder.Path().empty());
         stdfs::copy_file(stdfs::path(VRELION_PROGRAM_DIR) / "vrelion-machine.db",
-                         m_folder / "machine.db");
-        registry::ConfigureHives((m_folder / "machine.db").string(),
-                                 (m_folder / "user.db").string());
+                         m_folder.File("machine.db"));
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
         m_app = std::make_unique<Application>(Application::Mode::kHeadless);
         m_app->SetEchoOutput(false);
         ASSERT_TRUE(m_app->Start(Windows(VRELION_PROGRAM_DIR)));
@@ -72,10 +67,8 @@ protected:
     void TearDown() override {
         m_app.reset();
         win::ResetWindowSystemForTesting();
-        registry::ConfigureHives((m_folder / "machine.db").string(),
-                                 (m_folder / "user.db").string());
-        std::error_code ignored;
-        stdfs::remove_all(m_folder, ignored);
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
     }
 
     static std::u16string Windows(const stdfs::path& path) {
@@ -134,7 +127,7 @@ protected:
         return box;
     }
 
-    stdfs::path m_folder;
+    contora::testing::TempFolder m_folder{"vrelion-app"};
     CWinApp m_framework_app{u"Vrelion tests"};
     std::unique_ptr<Application> m_app;
 };
