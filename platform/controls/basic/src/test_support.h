@@ -120,7 +120,7 @@ protected:
         ParentLog::Get().handler = nullptr;
         win::ResetWindowSystemForTesting();
         ParentLog::Get() = ParentLog{};
-        m_temp.reset();
+        m_temp.Reset();
     }
 
     HWND Parent() const { return m_parent; }
@@ -174,11 +174,7 @@ protected:
     }
 
     // A file in the test's temporary folder, which is made on first use.
-    std::string TempPath(const std::string& name) {
-        if (!m_temp)
-            m_temp.emplace("controls-basic");
-        return m_temp->File(name).string();
-    }
+    std::string TempPath(const std::string& name) { return m_temp.File(name).string(); }
 
     // Writes a snapshot of the window; CONTORA_KEEP_SNAPSHOTS=<folder> keeps a copy there to
     // look at.
@@ -194,7 +190,7 @@ protected:
 
 private:
     HWND m_parent = nullptr;
-    std::optional<contora::testing::TempFolder> m_temp;
+    contora::testing::LazyTempFolder m_temp{"controls-basic"};
 };
 
 }  // namespace controls::testing

@@ -109,7 +109,7 @@ protected:
         win::ResetWindowSystemForTesting();
         OwnerLog::Get() = OwnerLog{};
         ClearModalLog();
-        m_temp.reset();
+        m_temp.Reset();
     }
 
     HWND Owner() const { return m_owner; }
@@ -143,11 +143,7 @@ protected:
     }
 
     // A file in the test's temporary folder, which is made on first use.
-    std::string TempPath(const std::string& name) {
-        if (!m_temp)
-            m_temp.emplace("controls-dialogs");
-        return m_temp->File(name).string();
-    }
+    std::string TempPath(const std::string& name) { return m_temp.File(name).string(); }
 
     // Writes a snapshot of the window; CONTORA_KEEP_SNAPSHOTS=<folder> keeps a copy there to
     // look at.
@@ -163,7 +159,7 @@ protected:
 
 private:
     HWND m_owner = nullptr;
-    std::optional<contora::testing::TempFolder> m_temp;
+    contora::testing::LazyTempFolder m_temp{"controls-dialogs"};
 };
 
 // An answerer that runs the given steps, one per round: round i calls steps[i]; past the end

@@ -236,7 +236,7 @@ protected:
     void TearDown() override {
         win::ResetWindowSystemForTesting();
         Parent::Get() = Parent{};
-        m_temp.reset();
+        m_temp.Reset();
     }
 
     // A list view child of the parent at (10, 10), `width` by `height`.
@@ -378,11 +378,7 @@ protected:
     void Paint() { win::input::PumpUntilIdle(); }
 
     // A file in the test's temporary folder, which is made on first use.
-    std::string TempPath(const std::string& name) {
-        if (!m_temp)
-            m_temp.emplace("listview");
-        return m_temp->File(name).string();
-    }
+    std::string TempPath(const std::string& name) { return m_temp.File(name).string(); }
     // Snapshots kept for looking at: written where CONTORA_LISTVIEW_SNAPSHOTS points, else
     // into the test's temporary folder (removed afterwards).
     std::string SnapshotPath(const std::string& name) {
@@ -397,7 +393,7 @@ protected:
     HWND m_list = nullptr;
 
 private:
-    std::optional<contora::testing::TempFolder> m_temp;
+    contora::testing::LazyTempFolder m_temp{"listview"};
 };
 
 }  // namespace controls::testing

@@ -142,7 +142,7 @@ protected:
         ParentLog::Get().answer = nullptr;
         win::ResetWindowSystemForTesting();
         ParentLog::Get() = ParentLog{};
-        m_temp.reset();
+        m_temp.Reset();
     }
 
     HWND Parent() const { return m_parent; }
@@ -181,11 +181,7 @@ protected:
     }
 
     // A file in the test's temporary folder, which is made on first use.
-    std::string TempPath(const std::string& name) {
-        if (!m_temp)
-            m_temp.emplace("treeview");
-        return m_temp->File(name).string();
-    }
+    std::string TempPath(const std::string& name) { return m_temp.File(name).string(); }
 
     // Snapshots stay in the temporary folder of the run when CONTORA_KEEP_SNAPSHOTS is set,
     // so that a person can look at them.
@@ -199,7 +195,7 @@ protected:
 
 private:
     HWND m_parent = nullptr;
-    std::optional<contora::testing::TempFolder> m_temp;
+    contora::testing::LazyTempFolder m_temp{"treeview"};
 };
 
 }  // namespace controls::testing

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -65,7 +64,7 @@ protected:
         win::ResetWindowSystemForTesting();
         AfxDeleteTempMaps();
         m_resources.reset();
-        m_temp.reset();
+        m_temp.Reset();
     }
 
     // Runs the framework's pump (PreTranslateMessage along the parent chain, then translate
@@ -110,11 +109,7 @@ protected:
     }
 
     // A file in the test's temporary folder, which is made on first use.
-    std::string TempPath(const std::string& name) {
-        if (!m_temp)
-            m_temp.emplace("fwviews");
-        return m_temp->File(name).string();
-    }
+    std::string TempPath(const std::string& name) { return m_temp.File(name).string(); }
 
     // Writes a snapshot of the window into the test's temporary folder, and also into
     // $CONTORA_SNAPSHOT_DIR when that is set (to look at it after the run).
@@ -128,7 +123,7 @@ protected:
 
 private:
     std::unique_ptr<CDynLinkLibrary> m_resources;
-    std::optional<contora::testing::TempFolder> m_temp;
+    contora::testing::LazyTempFolder m_temp{"fwviews"};
 };
 
 }  // namespace framework::testing

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,24 @@ private:
     }
 
     std::filesystem::path m_path;
+};
+
+// A TempFolder made on first use, for fixtures whose tests only sometimes write files (window
+// snapshots); Reset() removes it.
+class LazyTempFolder {
+public:
+    explicit LazyTempFolder(std::string_view prefix) : m_prefix(prefix) {}
+
+    std::filesystem::path File(std::string_view name) {
+        if (!m_folder)
+            m_folder.emplace(m_prefix);
+        return m_folder->File(name);
+    }
+    void Reset() { m_folder.reset(); }
+
+private:
+    std::string m_prefix;
+    std::optional<TempFolder> m_folder;
 };
 
 // Writes bytes to a file, replacing what it held; false when it cannot be written.

@@ -128,7 +128,7 @@ protected:
         Recorder::Get().handler = nullptr;
         ResetWindowSystemForTesting();
         Recorder::Get() = Recorder{};
-        m_temp.reset();
+        m_temp.Reset();
     }
 
     Recorder& R() { return Recorder::Get(); }
@@ -155,14 +155,10 @@ protected:
     }
 
     // A file in the test's temporary folder, which is made on first use.
-    std::string TempPath(const std::string& name) {
-        if (!m_temp)
-            m_temp.emplace("wm");
-        return m_temp->File(name).string();
-    }
+    std::string TempPath(const std::string& name) { return m_temp.File(name).string(); }
 
 private:
-    std::optional<contora::testing::TempFolder> m_temp;
+    contora::testing::LazyTempFolder m_temp{"wm"};
 };
 
 }  // namespace win::testing
