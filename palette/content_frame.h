@@ -13,7 +13,13 @@
 // - the frame's other commands (toggles, navigation, load, search, refresh, keys) and the
 //   search window (SaveState leaves the search dialog's values as they were loaded);
 // - extension objects are only released at destruction (the extension interface that asks
-//   them to shut down comes with the browser services).
+//   them to shut down comes with the browser services);
+// - the toolbar's buttons and flyouts: the toolbar items stay null, so nothing is pressed or
+//   released, the view mode is given to the current view directly, and the pane toggles
+//   that a pane's close button asks for (TogglePane) reach no handler;
+// - the stored last location is not handed to the current view (the views cannot go to
+//   paths yet); the folders view is offered its last location, home and the executable's
+//   folder in turn and refuses them.
 #pragma once
 
 #include <array>

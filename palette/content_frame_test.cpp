@@ -222,6 +222,41 @@ TEST_F(ContoraFrameTest, TheSizeHandlerStacksToolbarTabStripPanesAndStatusBar) {
     EXPECT_EQ(frame->StatusBar()->GetDlgCtrlID(), 1035);
 }
 
+// The host's language is read once per process; CTest runs each case in a process of its own.
+TEST_F(ContoraFrameTest, OnAnEnglishHostTheSearchServiceButtonTakesTheRightEndOfTheToolbarRow) {
+    StoreState(kEmptyState);
+    Import(
+        "[HKEY_LOCAL_MACHINE\\$P]\n\"LangAbbrev\"=\"enu\"\n\n"
+        "[HKEY_LOCAL_MACHINE\\$P\\Kovrik\\Contora]\n\"EnableContora\"=dword:00000001\n");
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(VrCtRegistryInfo::IsInstalledLanguageEnglish());
+    CBitmapButton* button = frame->SearchServiceButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetDlgCtrlID(), 1042);
+    // With English there is never an online tab, whatever the administrator set.
+    EXPECT_EQ(frame->OnlineTabHolder(), nullptr);
+    EXPECT_EQ(frame->TabStrip()->TabIds(), (std::vector<int>{0, 1, 3}));
+    frame->SetWindowPos(nullptr, 0, 0, 400, 500, SWP_NOMOVE | SWP_NOZORDER);
+    const int t = frame->ToolbarHeight();
+    EXPECT_EQ(ChildRect(frame->MainToolbar()), CRect(0, 0, 400 - 181, t));
+    EXPECT_EQ(ChildRect(button), CRect(400 - 181, 0, 400, 22));
+}
+
+TEST_F(ContoraFrameTest, OnAnotherLanguageTheHolderReportsTheSwitchButNoOnlineTabIsAddedYet) {
+    StoreState(kEmptyState);
+    Import(
+        "[HKEY_LOCAL_MACHINE\\$P]\n\"LangAbbrev\"=\"deu\"\n\n"
+        "[HKEY_LOCAL_MACHINE\\$P\\Kovrik\\Contora]\n\"EnableContora\"=dword:00000001\n");
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->SearchServiceButton(), nullptr);
+    ASSERT_NE(frame->OnlineTabHolder(), nullptr);
+    EXPECT_TRUE(frame->OnlineTabHolder()->Enabled());
+    EXPECT_FALSE(frame->IsOnlineTabPresent());  // there is no online view to show
+    EXPECT_EQ(frame->TabStrip()->TabIds(), (std::vector<int>{0, 1, 3}));
+}
+
 TEST_F(ContoraFrameTest, TheStatusTextGetsADirectionMarkExactlyWithARightToLeftOrComplexScript) {
     StoreState(kEmptyState);
     CVrCtContentFrame* frame = MakeFrame();
