@@ -8,6 +8,9 @@
 #include "palette/preview.h"
 #include "palette/splitter_frame.h"
 #include "palette/view_frame.h"
+#include "vrelion/ap_document.h"
+#include "vrelion/db_database.h"
+#include "vrelion/db_host_services.h"
 #include "win/gdi_objects.h"
 
 namespace contora::testing {
@@ -21,10 +24,26 @@ public:
     int image_count = 0;
 };
 
+// Notes whether the working database records undo steps while the panes call it.
+class UndoNotingView : public StripView {
+public:
+    void OnNavigatorSelChanged(NMHDR* header, LRESULT* result) override {
+        selection_recording.push_back(Recording());
+        StripView::OnNavigatorSelChanged(header, result);
+    }
+    void DrawPreview() override { preview_recording.push_back(Recording()); }
+    static bool Recording() {
+        return vrdbHostApplicationServices()->workingDatabase()->undoController()->undoRecording();
+    }
+    std::vector<bool> selection_recording;
+    std::vector<bool> preview_recording;
+};
+
 class ContentViewPanesTest : public ContoraFrameTest {
 protected:
-    // Outlives the windows, which go in TearDown.
+    // Outlive the windows, which go in TearDown.
     StripView m_strips;
+    UndoNotingView m_noting;
 };
 
 TEST_F(ContentViewPanesTest, CreatePanesBuildsTheGroupOverTheFrame) {
@@ -121,6 +140,34 @@ TEST_F(ContentViewPanesTest, StripImagesAreAppendedAndMapped) {
     EXPECT_EQ(index, large_before + 2);
     DestroyIcon(icon);
     EXPECT_FALSE(m_strips.AddLargeImage(icon, 2, &index));
+}
+
+TEST_F(ContentViewPanesTest, UndoRecordingIsOffWhileTheViewReactsToTheTreeAndDraws) {
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(vrDocManagerPtr()->newDocument(), nullptr);
+    ASSERT_TRUE(UndoNotingView::Recording());
+    CTemporaryResourceOverride resources(Pointers().resources);
+    ASSERT_TRUE(m_noting.AttachToFrame(frame));
+    CVrCtTreeCtrl& tree = *m_noting.GetTree();
+    HTREEITEM root = tree.InsertItem(u"C:\\");
+    tree.SelectItem(root);
+    EXPECT_EQ(m_noting.selection_recording, (std::vector<bool>{false}));
+    CVrCtSplitterFrame& panes = *m_noting.GetPaneGroup()->GetSplitterFrame();
+    panes.m_previewShown = 1;
+    panes.m_previewHeight = 60;
+    panes.m_paletteHeight = 100;
+    panes.ApplyLayout();
+    // The palette set is made hidden, as the show command makes it before showing it.
+    for (HWND window = m_noting.GetPaneGroup()->GetSafeHwnd(); window; window = ::GetParent(window))
+        ::ShowWindow(window, SW_SHOW);
+    Pump();
+    m_noting.GetPreview()->RequestRedraw();
+    m_noting.GetPreview()->UpdateWindow();
+    ASSERT_FALSE(m_noting.preview_recording.empty());
+    for (bool recording : m_noting.preview_recording)
+        EXPECT_FALSE(recording);
+    EXPECT_TRUE(UndoNotingView::Recording());
 }
 
 }  // namespace
