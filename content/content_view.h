@@ -6,19 +6,21 @@
 //
 // Not built yet (the base answers as noted and does nothing else):
 // - extension objects: FindNodeHandler (FALSE), the "get extension" call, reporting extension
-//   failures, ReactivateExtension (FALSE), and every call into the current extension
-//   (ClearPalette releasing items, the column click and the preview's right button go to the
-//   base behaviour as if no extension were current);
-// - menus: ShowNavigatorMenu, ShowPaletteItemMenu, PreparePaletteMenu, OnPaletteContextMenu
-//   (FALSE / nothing); OnNavigatorRightClick hit-tests and calls ShowNavigatorMenu;
+//   failures, ReactivateExtension (forgets the remembered item, FALSE), and every call into
+//   the current extension (ClearPalette does not release items to it, a column click and the
+//   preview's right button act as if no extension were current); CanExpandPath answers only
+//   IsExtensionNode of the selected node (no file-type lookup);
+// - menus: ShowNavigatorMenu, ShowPaletteItemMenu, PreparePaletteMenu (FALSE) and
+//   OnPaletteContextMenu (nothing); OnNavigatorRightClick hit-tests and calls
+//   ShowNavigatorMenu;
 // - favourites: CreateFavorite (FALSE);
 // - handing paths to the host's components (open folder's drawings, open drawing, send to
-//   handler);
-// - AddNavigatorNode's browser-service bookkeeping is built; the node's item data is an
-//   _ItemInfo of kind 4 that the tab frees;
+//   handler), and unloading the loaded modules in the destructor (none are loaded yet);
 // - OnNavigatorSelChanged does the base steps except recording the location in the back list
 //   (the toolbar's); the status text is shown by posting "SetStatusBarText" to the frame,
 //   whose handler adds the direction mark.
+// AddNavigatorNode attaches an _ItemInfo of kind 4 to the node; the navigator frees it with
+// the node.
 #pragma once
 
 #include <memory>

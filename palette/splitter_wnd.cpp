@@ -112,7 +112,6 @@ void CVrCtSplitterWnd::OnMouseMove(UINT nFlags, CPoint pt) {
 void CVrCtSplitterWnd::OnLButtonUp(UINT nFlags, CPoint pt) {
     const bool tracking = IsTracking();
     const int tracked = m_htTrack;
-    const int old_row0 = m_nRows > 1 ? RowHeight(0) : 0;
     const int old_row1 = m_nRows > 1 ? RowHeight(1) : 0;
     CSplitterWnd::OnLButtonUp(nFlags, pt);
     if (!tracking || !m_splitterFrame)
@@ -121,10 +120,10 @@ void CVrCtSplitterWnd::OnLButtonUp(UINT nFlags, CPoint pt) {
         m_splitterFrame->m_navigatorWidth = ColumnWidth(0);
         return;
     }
-    FinishRowDrag(tracked, old_row0, old_row1);
+    FinishRowDrag(tracked, old_row1);
 }
 
-void CVrCtSplitterWnd::FinishRowDrag(int tracked, int old_row0, int old_row1) {
+void CVrCtSplitterWnd::FinishRowDrag(int tracked, int old_row1) {
     CVrCtSplitterFrame& frame = *m_splitterFrame;
     const int r1 = RowHeight(1);
     const int r2 = RowHeight(2);
@@ -137,7 +136,6 @@ void CVrCtSplitterWnd::FinishRowDrag(int tracked, int old_row0, int old_row1) {
         frame.m_descriptionHeight = r2;
         return;
     }
-    (void)old_row0;
     SetRowInfo(1, r1 + r2, 0);
     if (frame.m_descriptionShown) {
         int preview = frame.m_paletteHeight - RowHeight(0) + old_row1;

@@ -54,7 +54,7 @@ protected:
 
 private:
     // The row splitter's button up: the new heights become the remembered ones.
-    void FinishRowDrag(int tracked, int old_row0, int old_row1);
+    void FinishRowDrag(int tracked, int old_row1);
 
     int m_columnSplitter = 0;
     CVrCtSplitterFrame* m_splitterFrame = nullptr;
