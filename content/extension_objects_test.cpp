@@ -1,0 +1,186 @@
+// Extension objects of the real content frame: creation through the test extension's
+// registration, one Start per class, the shut-down with the frame, and the failure reports.
+#include "content/extension_objects.h"
+
+#include "content/content_browser_test_support.h"
+#include "content/content_view.h"
+#include "palette/status_bar.h"
+
+namespace content::testing {
+namespace {
+
+using ExtensionObjectsTest = ContractTest;
+
+constexpr CLSID kUnregisteredClass = base::MakeGuid("{0D6A91F2-7E3C-4B58-9A14-C5E2F8B36D70}");
+
+ULONG References(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+TEST_F(ExtensionObjectsTest, StartRunsOncePerClassAcrossTabs) {
+    IVrCtContentView* first = nullptr;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &first), S_OK);
+    ASSERT_TRUE(m_frame->SelectView(CVrCtContentFrame::kOpenDrawingsView));
+    IVrCtContentView* again = nullptr;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &again), S_OK);
+    EXPECT_EQ(again, first);
+    IVrCtContentView* other = nullptr;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionB, false, true, &other), S_OK);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(m_record->Count(u"Start"), 1);
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionB, true, true, &other), S_OK);
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionB, true, true, &other), S_OK);
+    EXPECT_EQ(m_record->Count(u"Start"), 2);
+    EXPECT_EQ(m_record->Count(u"Initialize"), 2);
+    EXPECT_EQ(m_record->created, 2);
+    EXPECT_EQ(m_frame->ExtensionObjects().size(), 2u);
+    // The second Start went to B.
+    EXPECT_EQ(m_record->calls.back().object, u"B");
+    EXPECT_TRUE(controls::ModalLog().empty());
+}
+
+// What the frame does when it goes: Uninitialize on each object, then its list releases them;
+// the browser references taken on the objects' behalf are given back.
+TEST_F(ExtensionObjectsTest, FrameDestructionUninitializesAndReleasesEveryObject) {
+    const ULONG browser_before = References(m_browser);
+    IVrCtContentView* extension = nullptr;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &extension), S_OK);
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionB, false, true, &extension), S_OK);
+    // Each object holds one reference of its own and the palette one on its behalf.
+    EXPECT_EQ(References(m_browser), browser_before + 4);
+    UninitializeExtensionObjects(m_frame->ExtensionObjects());
+    DeleteBar();
+    m_frame = nullptr;
+    EXPECT_EQ(m_record->Count(u"Uninitialize"), 2);
+    EXPECT_EQ(m_record->created, 2);
+    EXPECT_EQ(m_record->destroyed, 2);
+    EXPECT_EQ(References(m_browser), browser_before);
+}
+
+TEST_F(ExtensionObjectsTest, FailedInitializeIsReportedAndNotCached) {
+    m_record->failing_method = u"Initialize";
+    m_record->fail_result = E_ACCESSDENIED;
+    IVrCtContentView* extension = nullptr;
+    EXPECT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &extension), E_ACCESSDENIED);
+    EXPECT_EQ(extension, nullptr);
+    EXPECT_EQ(m_record->destroyed, 1);
+    EXPECT_TRUE(m_frame->ExtensionObjects().empty());
+    ASSERT_EQ(controls::ModalLog().size(), 1u);
+    EXPECT_EQ(controls::ModalLog()[0].kind, controls::ModalKind::kMessageBox);
+    EXPECT_EQ(controls::ModalLog()[0].text,
+              base::SystemMessageText(static_cast<DWORD>(E_ACCESSDENIED)));
+    EXPECT_EQ(controls::ModalLog()[0].icon, static_cast<UINT>(MB_ICONINFORMATION));
+
+    m_record->failing_method.clear();
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &extension), S_OK);
+    EXPECT_EQ(m_record->created, 2);
+    EXPECT_EQ(m_record->Count(u"Start"), 1);
+}
+
+TEST_F(ExtensionObjectsTest, StartFailureAnswersNoObjectAndNotImplementedIsFine) {
+    IVrCtContentView* extension = nullptr;
+    m_record->failing_method = u"Start";
+    m_record->fail_result = E_NOTIMPL;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &extension), S_OK);
+    EXPECT_NE(extension, nullptr);
+
+    m_record->fail_result = E_UNEXPECTED;
+    extension = nullptr;
+    EXPECT_EQ(GetExtension(m_frame, kClsidTestExtensionB, true, false, &extension), E_UNEXPECTED);
+    EXPECT_EQ(extension, nullptr);
+    EXPECT_TRUE(controls::ModalLog().empty());  // not reporting
+    // Created and kept; it counts as started and is answered from now on.
+    EXPECT_EQ(m_frame->ExtensionObjects().size(), 2u);
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionB, true, true, &extension), S_OK);
+    EXPECT_EQ(m_record->Count(u"Start"), 2);
+}
+
+TEST_F(ExtensionObjectsTest, UnregisteredClassFailsWithItsMessage) {
+    IVrCtContentView* extension = nullptr;
+    EXPECT_EQ(GetExtension(m_frame, kUnregisteredClass, true, true, &extension), E_FAIL);
+    EXPECT_EQ(extension, nullptr);
+    ASSERT_EQ(controls::ModalLog().size(), 1u);
+    EXPECT_EQ(controls::ModalLog()[0].text, ResourceText(kExtensionNotRegisteredText));
+    EXPECT_EQ(controls::ModalLog()[0].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(m_record->created, 0);
+}
+
+// The error object's help context decides where the description goes.
+TEST_F(ExtensionObjectsTest, FailuresAreShownByTheirHelpContextFlags) {
+    IVrCtContentView* extension = nullptr;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &extension), S_OK);
+    VrCtContentView* view = m_frame->CurrentView();
+    const std::u16string description = u"The catalogue server is offline.";
+    struct Case {
+        DWORD help_context;
+        bool command_line;
+        bool status;
+        bool message_box;
+    };
+    const Case cases[] = {
+        {1, false, false, true}, {2, true, false, false}, {4, false, true, false},
+        {6, true, true, false},  {0, false, false, true}, {3, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help_context);
+        m_host->GetCommandLine().ClearOutput();
+        m_frame->SetStatusText(CString(), CString(u"Ready"));
+        controls::ClearModalLog();
+        m_record->failing_method = u"PaletteContextMenu";
+        m_record->fail_result = E_FAIL;
+        m_record->fail_description = description;
+        m_record->fail_help_context = c.help_context;
+        const HRESULT hr = extension->PaletteContextMenu(Long(2), Empty(), Long(1), Long(1));
+        ASSERT_EQ(hr, E_FAIL);
+        ReportExtensionFailure(m_frame, view, hr, extension);
+
+        const std::u16string& output = m_host->GetCommandLine().Output();
+        EXPECT_EQ(output.find(u"\n" + description + u"\n") != std::u16string::npos, c.command_line)
+            << base::Utf16ToUtf8(output);
+        CString status;
+        m_frame->StatusBar()->GetWindowText(status);
+        EXPECT_EQ(status.str().rfind(description, 0) == 0, c.status);
+        EXPECT_EQ(controls::ModalLog().size(), c.message_box ? 1u : 0u);
+        if (c.message_box && !controls::ModalLog().empty()) {
+            EXPECT_EQ(controls::ModalLog()[0].text, description);
+            EXPECT_EQ(controls::ModalLog()[0].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
+        }
+    }
+}
+
+TEST_F(ExtensionObjectsTest, NotImplementedIsNeverReported) {
+    IVrCtContentView* extension = nullptr;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &extension), S_OK);
+    m_host->GetCommandLine().ClearOutput();
+    // Even with an error object asking for every kind of report.
+    m_record->failing_method = u"QueryContextMenu";
+    m_record->fail_result = E_NOTIMPL;
+    m_record->fail_description = u"Not here.";
+    m_record->fail_help_context = 7;
+    const HRESULT hr =
+        extension->QueryContextMenu(LongLong(0), Long(0), Long(40401), Long(40425), Empty());
+    ASSERT_EQ(hr, E_NOTIMPL);
+    ReportExtensionFailure(m_frame, m_frame->CurrentView(), hr, extension);
+    EXPECT_TRUE(controls::ModalLog().empty());
+    EXPECT_EQ(m_host->GetCommandLine().Output().find(u"Not here."), std::u16string::npos);
+}
+
+// A failure without an error object is shown with the system's text for the code.
+TEST_F(ExtensionObjectsTest, FailureWithoutADescriptionShowsTheSystemError) {
+    IVrCtContentView* extension = nullptr;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, true, &extension), S_OK);
+    SetErrorInfo(0, nullptr);
+    m_record->failing_method = u"DrawPreview";
+    m_record->fail_result = E_OUTOFMEMORY;
+    BSTR path = SysAllocString(u"Catalogue\\Beta");
+    const HRESULT hr = extension->DrawPreview(path, LongLong(0));
+    SysFreeString(path);
+    ReportExtensionFailure(m_frame, m_frame->CurrentView(), hr, extension);
+    ASSERT_EQ(controls::ModalLog().size(), 1u);
+    EXPECT_EQ(controls::ModalLog()[0].text,
+              base::SystemMessageText(static_cast<DWORD>(E_OUTOFMEMORY)));
+}
+
+}  // namespace
+}  // namespace content::testing
