@@ -139,6 +139,22 @@ TEST_F(SplitterFrameTest, SettingThePreviewHeightKeepsAHiddenDescriptionClosed) 
     EXPECT_TRUE(Frame().m_descriptionGapOwed);
 }
 
+TEST_F(SplitterFrameTest, SetDescriptionHeightResizesOnlyAShownDescription) {
+    ASSERT_NE(MakeGroup(), nullptr);
+    Frame().m_previewShown = Frame().m_descriptionShown = 1;
+    Frame().m_paletteHeight = 262;
+    Frame().m_previewHeight = Frame().m_descriptionHeight = 100;
+    Frame().ApplyLayout();
+    Frame().SetDescriptionHeight(60);
+    EXPECT_EQ(Frame().m_descriptionHeight, 60);
+    EXPECT_EQ(Rows(), (std::vector<int>{202, 100, 160}));  // row 0 gives up 60, row 2 the rest
+    Frame().ShowDescription(0);
+    const std::vector<int> closed = Rows();
+    Frame().SetDescriptionHeight(80);
+    EXPECT_EQ(Frame().m_descriptionHeight, 80);
+    EXPECT_EQ(Rows(), closed);
+}
+
 TEST_F(SplitterFrameTest, WithBothOptionalPanesHiddenThePaletteFillsOnEveryResize) {
     ASSERT_NE(MakeGroup(), nullptr);
     for (int height : {300, 420, 200}) {

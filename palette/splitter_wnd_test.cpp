@@ -2,6 +2,8 @@
 // dragged in which tab and with which panes shown, what a drag leaves remembered, and the
 // wheel.
 #include "palette/view_frame_test_support.h"
+#include "win/cursor.h"
+#include "win/cursor_pos.h"
 
 namespace contora::testing {
 namespace {
@@ -127,6 +129,23 @@ TEST_F(SplitterWndTest, TheColumnBarByTabAndTree) {
         EXPECT_EQ(Frame().m_navigatorWidth, c.moves ? width - 50 : width);
         m_host->DestroyWindow();
     }
+}
+
+TEST_F(SplitterWndTest, TheSizingCursorFollowsTheDragRules) {
+    ASSERT_NE(MakeGroup(), nullptr);
+    ShowPreviewOnly();
+    const HCURSOR sizing = LoadCursorW(nullptr, IDC_SIZENS);
+    const HWND inner = Inner().GetSafeHwnd();
+    auto cursor_at = [&](int y) {
+        ASSERT_TRUE(win::input::MoveMouse(inner, POINT{100, y}));
+        Pump();
+    };
+    cursor_at(366);  // the first bar: the preview is shown
+    EXPECT_EQ(GetCursor(), sizing);
+    cursor_at(470);  // below the preview, where the second bar would be
+    EXPECT_NE(GetCursor(), sizing);
+    // With the description closed, a mouse move keeps its row at 0.
+    EXPECT_EQ(Inner().RowHeight(2), 0);
 }
 
 // Counts the wheel messages that reach the window holding the pane group.
