@@ -541,11 +541,6 @@ LRESULT CVrCtContentFrame::OnSetStatusBarText(WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CVrCtContentFrame::OnLoadSelNodeInHistory(WPARAM, LPARAM) {
-    // The history tab's node selection comes with its tree.
-    return 0;
-}
-
 LRESULT CVrCtContentFrame::OnDelayedDestroyFinder(WPARAM, LPARAM) {
     // There is no search window yet to destroy.
     return 0;

@@ -332,3 +332,11 @@ void CVrCtContentFrame::TogglePane(UINT command) {
     // The toggles come with the frame's commands; the command goes where a button's would.
     SendMessage(WM_COMMAND, command);
 }
+
+LRESULT CVrCtContentFrame::OnLoadSelNodeInHistory(WPARAM, LPARAM lp) {
+    // The point comes by value: x in the low word, y in the high word (signed).
+    if (VrCtContentView* history = View(kHistoryView))
+        history->SelectNodeAtPoint(
+            CPoint(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))));
+    return 0;
+}

@@ -109,6 +109,23 @@ TEST_F(ContoraViewsTest, TheFoldersAndCustomTabsRefusePathsTheyCannotReachYet) {
     EXPECT_FALSE(frame->GoToPath(7, u"C:\\Drawings"));  // no such view
 }
 
+TEST_F(ContoraViewsTest, TheFrameSelectsTheHistoryNodeAtThePointItIsSent) {
+    StoreState("\"Mode\"=dword:00000003\n");
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SetWindowPos(nullptr, 0, 0, 300, 500, SWP_NOMOVE | SWP_NOZORDER);
+    CVrCtTreeCtrl* tree = frame->View(3)->GetTree();
+    const HTREEITEM root = tree->GetRootItem();
+    ASSERT_NE(root, nullptr);
+    tree->SelectItem(nullptr);
+    CRect rect;
+    ASSERT_TRUE(tree->GetItemRect(root, &rect, TRUE));
+    const CPoint at = rect.CenterPoint();
+    frame->SendMessage(RegisterWindowMessageW(u"OnLoadSelNodeInHistory"), 0,
+                       MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(tree->GetSelectedItem(), root);
+}
+
 TEST_F(ContoraViewsTest, AViewDoesNotAttachToAFrameWithoutAWindow) {
     CVrCtContentFrame frame;  // never created
     VrCtDesktopView folders;
