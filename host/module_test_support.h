@@ -23,7 +23,7 @@
 #include "vrelion/api.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
-#include "vrelion/testing/host_fixture.h"
+#include "vrelion/testing/windowed_host_fixture.h"
 #include "vrelion/ui/dock_bar_host.h"
 #include "win/testing.h"
 #include "win/window.h"
@@ -48,17 +48,10 @@ private:
     std::vector<int> m_values;
 };
 
-class ModuleTest : public vrelion::testing::HostFixture {
+class ModuleTest : public vrelion::testing::WindowedHostFixture {
 protected:
-    ModuleTest() : HostFixture("contora-host") {}
+    ModuleTest() : WindowedHostFixture("contora-host") {}
 
-    void SetUp() override {
-        HostFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        win::ResetWindowSystemForTesting();
-        InitCommonControls();
-    }
     void TearDown() override {
         if (m_host && m_reactorAdded)
             vredEditor()->removeReactor(&m_states);
@@ -66,9 +59,7 @@ protected:
         m_barHost.reset();
         if (m_mainFrame && ::IsWindow(m_mainFrame))
             ::DestroyWindow(m_mainFrame);
-        win::ResetWindowSystemForTesting();
-        AfxDeleteTempMaps();
-        HostFixture::TearDown();
+        WindowedHostFixture::TearDown();
     }
 
     struct Options {

@@ -20,7 +20,7 @@
 #include "registry/hives.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
-#include "vrelion/testing/host_fixture.h"
+#include "vrelion/testing/windowed_host_fixture.h"
 #include "win/input.h"
 #include "win/testing.h"
 #include "win/user.h"
@@ -63,16 +63,14 @@ inline std::string SnapshotPath(const std::string& name) {
     return std::string(VRUI_SNAPSHOT_DIR) + "/" + name;
 }
 
-class DialogTest : public vrelion::testing::HostFixture {
+class DialogTest : public vrelion::testing::WindowedHostFixture {
 protected:
-    DialogTest() : HostFixture("vrui-dialog") {}
+    DialogTest() : WindowedHostFixture("vrui-dialog") {}
 
     void SetUp() override {
-        HostFixture::SetUp();
+        WindowedHostFixture::SetUp();
         if (HasFatalFailure())
             return;
-        win::ResetWindowSystemForTesting();
-        InitCommonControls();
         controls::ClearModalLog();
         controls::SetModalAnswerer({});
         ASSERT_NE(TestResources(), nullptr);
@@ -80,9 +78,7 @@ protected:
     }
     void TearDown() override {
         controls::SetModalAnswerer({});
-        win::ResetWindowSystemForTesting();
-        AfxDeleteTempMaps();
-        HostFixture::TearDown();
+        WindowedHostFixture::TearDown();
     }
 
     // A host on this test's hives, as a later run of the program would be.

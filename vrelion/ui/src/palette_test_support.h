@@ -20,7 +20,7 @@
 #include "registry/hives.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
-#include "vrelion/testing/host_fixture.h"
+#include "vrelion/testing/windowed_host_fixture.h"
 #include "vrelion/ui/dock_bar_host.h"
 #include "vrelion/ui/palette.h"
 #include "vrelion/ui/palette_set.h"
@@ -107,9 +107,9 @@ public:
     bool m_takesFocus = true;
 };
 
-class PaletteSetTest : public vrelion::testing::HostFixture {
+class PaletteSetTest : public vrelion::testing::WindowedHostFixture {
 protected:
-    PaletteSetTest() : HostFixture("uipal") {}
+    PaletteSetTest() : WindowedHostFixture("uipal") {}
 
     static constexpr DWORD kFlags =
         NWUI_PSS_ROLLUP_BUTTON | NWUI_PSS_MENU_BUTTON | NWUI_PSS_CLOSE_BUTTON | NWUI_PSS_EDIT_NAME;
@@ -117,9 +117,7 @@ protected:
     static constexpr int kFrameHeight = 600;
 
     void SetUp() override {
-        win::ResetWindowSystemForTesting();
-        InitCommonControls();
-        HostFixture::SetUp();
+        WindowedHostFixture::SetUp();
         if (HasFatalFailure())
             return;
 
@@ -140,9 +138,7 @@ protected:
         m_set.reset();
         m_palette.reset();
         m_pane.reset();
-        win::ResetWindowSystemForTesting();
-        AfxDeleteTempMaps();
-        HostFixture::TearDown();
+        WindowedHostFixture::TearDown();
         m_barHost.reset();
     }
 
