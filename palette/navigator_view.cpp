@@ -5,6 +5,7 @@
 #include "content/content_view.h"
 #include "framework/data_exchange.h"
 #include "palette/view_frame.h"
+#include "palette/view_frame_host.h"
 #include "palette/view_frame_undo.h"
 #include "win/cursor_pos.h"
 #include "win/gdi_objects.h"
@@ -41,7 +42,8 @@ VrCtContentView* ViewOf(CVrCtViewFrame* group) {
 
 }  // namespace
 
-CVrCtNavigatorView::CVrCtNavigatorView() : CFormView(kTemplate) {}
+CVrCtNavigatorView::CVrCtNavigatorView()
+    : CFormView(kTemplate), m_closeButton(IVrCtPaneHost::kTreeToggle) {}
 
 CVrCtNavigatorView::~CVrCtNavigatorView() = default;
 
@@ -56,8 +58,11 @@ int CVrCtNavigatorView::OnCreate(LPCREATESTRUCT lpcs) {
     m_headerHeight = HeaderHeightFor(m_headerHeight, DefaultGuiFontHeight());
     CRect client;
     GetClientRect(&client);
-    if (!m_header.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, client.Width(), m_headerHeight),
-                         this, kHeaderId))
+    if (!m_header.Create(u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                         CRect(0, 0, client.Width(), m_headerHeight), this, kHeaderId))
+        return -1;
+    // Inside the header bar, which would otherwise paint over it.
+    if (!m_closeButton.CreateIn(&m_header))
         return -1;
     m_header.SetFont(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))),
                      FALSE);
@@ -88,6 +93,7 @@ void CVrCtNavigatorView::LayOut(int width, int height) {
         return;
     if (m_headerShown && m_header.GetSafeHwnd()) {
         m_header.MoveWindow(0, 0, width, m_headerHeight);
+        m_closeButton.PlaceAt(width);
         m_tree.MoveWindow(0, m_headerHeight, width, height - m_headerHeight);
     } else {
         m_tree.MoveWindow(0, 0, width, height);

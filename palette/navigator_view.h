@@ -2,11 +2,13 @@
 // tree control 1009. It holds no content logic: the tree's notifications go to the content
 // view that owns the pane group, and the per-item records the view attached are freed when
 // their items are deleted. The header bar (a "Static" with the tab's title) is hidden in the
-// history tab, where the tree is the history list.
+// history tab, where the tree is the history list. A close button at the header's right end
+// closes the navigator in every pane group.
 #pragma once
 
 #include "framework/form_view.h"
 #include "framework/static_ctrl.h"
+#include "palette/preview_close_button.h"
 #include "palette/tree_ctrl.h"
 
 class CVrCtViewFrame;
@@ -33,6 +35,8 @@ public:
 
     CVrCtTreeCtrl& GetTreeCtrl() { return m_tree; }
     CWnd* GetHeaderBar() { return m_header.GetSafeHwnd() ? &m_header : nullptr; }
+    // The header's close button: the tree toggle for every pane group.
+    CVrCtPaneCloseButton& GetCloseButton() { return m_closeButton; }
     int GetHeaderHeight() const { return m_headerHeight; }
     CVrCtViewFrame* GetPaneGroup() const { return m_paneGroup; }
 
@@ -61,6 +65,7 @@ private:
 
     CVrCtTreeCtrl m_tree;
     CStatic m_header;
+    CVrCtPaneCloseButton m_closeButton;
     CVrCtViewFrame* m_paneGroup = nullptr;
     int m_headerHeight = kDefaultHeaderHeight;
     bool m_headerShown = true;

@@ -100,9 +100,18 @@ TEST_F(NavigatorViewTest, HeaderBarAboveTheTreeUnlessHidden) {
     Navigator().SetTitleForTab(VrCtContentView::kHistoryTab);  // keeps the last title
     Navigator().GetHeaderBar()->GetWindowText(title);
     EXPECT_EQ(title, CString(u"Open Drawings"));
+    // The header's close button, at its right end, is the tree toggle.
+    CVrCtPaneCloseButton& close = Navigator().GetCloseButton();
+    const CSize size = CVrCtPaneCloseButton::ButtonSize();
+    EXPECT_EQ(ChildRect(close.GetSafeHwnd()),
+              CRect(client.right - size.cx, 0, client.right, size.cy));
+    ASSERT_TRUE(win::input::Click(close.GetSafeHwnd(), POINT{2, 2}));
+    Pump();
+    EXPECT_EQ(m_host->toggles, (std::vector<UINT>{IVrCtPaneHost::kTreeToggle}));
     Navigator().ShowHeader(FALSE);
     EXPECT_EQ(ChildRect(Tree().GetSafeHwnd()), client);
     EXPECT_FALSE(::IsWindowVisible(Navigator().GetHeaderBar()->GetSafeHwnd()));
+    EXPECT_FALSE(::IsWindowVisible(close.GetSafeHwnd()));
 }
 
 TEST(NavigatorFontRule, HeaderHeight) {

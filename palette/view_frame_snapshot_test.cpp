@@ -23,6 +23,7 @@ protected:
         tree.Expand(root, TVE_EXPAND);
         tree.Expand(data, TVE_EXPAND);
         tree.SelectItem(data);
+        Frame().NavigatorPane()->SetTitleForTab(VrCtContentView::kFoldersTab);
         ASSERT_TRUE(m_view.InsertColumns());
         const char16_t* names[] = {u"ground floor.dxf", u"roof.dxf", u"site.dxf", u"stairs.dxf",
                                    u"tower.dxf"};
