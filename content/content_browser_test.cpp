@@ -3,7 +3,9 @@
 // registration.
 #include "content/content_browser.h"
 
+#include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "content/content_browser_test_support.h"
 #include "content/content_view.h"
@@ -17,6 +19,86 @@ namespace content::testing {
 namespace {
 
 using BrowserTest = ContractTest;
+
+// The vtable slot of a virtual member function: on the Itanium C++ ABI its member pointer holds
+// 1 + the slot's byte offset.
+template <typename Member>
+std::ptrdiff_t SlotOf(Member member) {
+    static_assert(sizeof(Member) == 2 * sizeof(std::ptrdiff_t));
+    std::ptrdiff_t raw[2];
+    std::memcpy(raw, &member, sizeof raw);
+    EXPECT_EQ(raw[0] % static_cast<std::ptrdiff_t>(sizeof(void*)), 1);
+    return (raw[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+// Extensions call and implement the interfaces by slot: IUnknown's three, then the methods in
+// their fixed order, reserved slots included.
+TEST(ContractSlots, BothInterfacesKeepTheirSlotOrder) {
+    using V = IVrCtContentView;
+    const std::ptrdiff_t view_slots[] = {
+        SlotOf(&V::QueryInterface),
+        SlotOf(&V::AddRef),
+        SlotOf(&V::Release),
+        SlotOf(&V::Initialize),
+        SlotOf(&V::Start),
+        SlotOf(&V::Refresh),
+        SlotOf(&V::NavigatorNodeExpanding),
+        SlotOf(&V::Reserved5),
+        SlotOf(&V::NavigatorNodeSelected),
+        SlotOf(&V::NavigatorNodeContextMenu),
+        SlotOf(&V::PaletteItemSelected),
+        SlotOf(&V::PaletteItemActivated),
+        SlotOf(&V::PaletteColumnClicked),
+        SlotOf(&V::PaletteContextMenu),
+        SlotOf(&V::Reserved12),
+        SlotOf(&V::DrawPreview),
+        SlotOf(&V::PreviewMouseUp),
+        SlotOf(&V::PaletteBeginDrag),
+        SlotOf(&V::Uninitialize),
+        SlotOf(&V::QueryContextMenu),
+        SlotOf(&V::InvokeContextMenuCommand),
+        SlotOf(&V::IsExpandable),
+        SlotOf(&V::GetItemBitmap),
+        SlotOf(&V::Reserved21),
+        SlotOf(&V::Reserved22),
+        SlotOf(&V::Reserved23),
+        SlotOf(&V::ReleasePaletteItems),
+    };
+    for (std::ptrdiff_t slot = 0; slot < std::ssize(view_slots); ++slot)
+        EXPECT_EQ(view_slots[slot], slot);
+    EXPECT_EQ(std::ssize(view_slots), 3 + 24);
+
+    using B = IVrCtContentBrowser;
+    const std::ptrdiff_t browser_slots[] = {
+        SlotOf(&B::QueryInterface),
+        SlotOf(&B::AddRef),
+        SlotOf(&B::Release),
+        SlotOf(&B::AddPaletteItem),
+        SlotOf(&B::AddNavigatorNode),
+        SlotOf(&B::GetFrameWindow),
+        SlotOf(&B::SetDescription),
+        SlotOf(&B::SetPaletteImageList),
+        SlotOf(&B::MergeImageList),
+        SlotOf(&B::SetMultipleSelection),
+        SlotOf(&B::InsertPaletteColumn),
+        SlotOf(&B::ClearPalette),
+        SlotOf(&B::GetSelectedNodePath),
+        SlotOf(&B::GetCurrentViewIndex),
+        SlotOf(&B::SetPaletteItemText),
+        SlotOf(&B::SortPaletteItems),
+        SlotOf(&B::SelectRememberedItem),
+        SlotOf(&B::GetStatusBarWindow),
+        SlotOf(&B::GetPaneSize),
+        SlotOf(&B::SetPaletteViewMode),
+        SlotOf(&B::NavigateTo),
+    };
+    for (std::ptrdiff_t slot = 0; slot < std::ssize(browser_slots); ++slot)
+        EXPECT_EQ(browser_slots[slot], slot);
+    EXPECT_EQ(std::ssize(browser_slots), 3 + 18);
+    // No virtual destructor: it would take slots of its own.
+    EXPECT_FALSE(std::has_virtual_destructor_v<V>);
+    EXPECT_FALSE(std::has_virtual_destructor_v<B>);
+}
 
 // The browser's argument checks: each call with one invalid argument, against a frame whose
 // current view is the folders tab.
@@ -298,6 +380,35 @@ TEST_F(BrowserTest, AnExtensionFillsThePanesThroughTheBrowser) {
     SysFreeString(item);
     EXPECT_EQ(m_record->Browser(u"NavigateTo")->result, DISP_E_EXCEPTION);
     EXPECT_EQ(TakeErrorDescription(), ResourceText(VrCtContentBrowser::kTabNotCurrentText));
+}
+
+TEST_F(BrowserTest, AnExtensionMergesAndSetsImageLists) {
+    IVrCtContentView* extension = nullptr;
+    ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionA, true, false, &extension), S_OK);
+    CImageList own;
+    ASSERT_TRUE(own.Create(16, 16, ILC_COLOR32 | ILC_MASK, 0, 2));
+    for (int image = 0; image < 2; ++image) {
+        HICON icon = m_frame->SmallImages()->ExtractIcon(image);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_GE(own.Add(icon), 0);
+        DestroyIcon(icon);
+    }
+    VrCtContentView* view = m_frame->CurrentView();
+    CImageList* tree_images = view->GetTree()->GetImageList(TVSIL_NORMAL);
+    ASSERT_NE(tree_images, nullptr);
+    const int before = tree_images->GetImageCount();
+    m_record->image_list =
+        static_cast<long long>(reinterpret_cast<std::uintptr_t>(own.GetSafeHandle()));
+    BSTR item = SysAllocString(u"Catalogue\\Alpha");
+    EXPECT_EQ(extension->PaletteItemSelected(item), S_OK);
+    SysFreeString(item);
+    ASSERT_EQ(m_record->Browser(u"MergeImageList")->result, S_OK);
+    EXPECT_EQ(m_record->Browser(u"MergeImageList")->value, before);
+    EXPECT_EQ(tree_images->GetImageCount(), before + 2);
+    EXPECT_EQ(m_record->Browser(u"SetPaletteImageList")->result, S_OK);
+    EXPECT_EQ(view->GetList()->GetImageListHandle(LVSIL_SMALL), own.GetSafeHandle());
+    // The palette must not keep using the list once it is gone.
+    view->SetPaletteImageList(m_frame->SmallImages(), FALSE);
 }
 
 TEST_F(BrowserTest, PublishingReleasesTheEarlierObject) {

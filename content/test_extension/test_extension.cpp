@@ -155,8 +155,17 @@ public:
         Record(u"NavigatorNodeContextMenu", Text(path), ValueOf(node));
         return Answer(u"NavigatorNodeContextMenu", E_NOTIMPL);
     }
+    // Merges and sets the configured image list.
     HRESULT PaletteItemSelected(BSTR path) override {
         Record(u"PaletteItemSelected", Text(path));
+        if (g_state.image_list) {
+            VARIANT first;
+            VariantInit(&first);
+            Keep(u"MergeImageList", m_browser->MergeImageList(LongLong(g_state.image_list), &first),
+                 first);
+            Keep(u"SetPaletteImageList",
+                 m_browser->SetPaletteImageList(LongLong(g_state.image_list), Bool(false)));
+        }
         return Answer(u"PaletteItemSelected");
     }
     // Opens the configured path in the configured tab.

@@ -47,6 +47,10 @@ struct TestExtensionState {
     std::u16string fail_description;
     DWORD fail_help_context = 0;
 
+    // An image list handle (HIMAGELIST) that PaletteItemSelected merges into the panes' lists
+    // and then sets as the palette's small image list; 0 for none.
+    long long image_list = 0;
+
     // NavigateTo's arguments when PaletteItemActivated runs.
     LONG navigate_tab = 0;
     std::u16string navigate_path;
