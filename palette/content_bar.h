@@ -6,7 +6,10 @@
 //
 // Its placement comes from the persisted state that the frame's creation loads: auto roll-up,
 // title bar side, the stored rectangle, and docked with its side and width when it was docked;
-// the frame saves the current placement back before the set removes it.
+// the frame saves the current placement back before the set removes it. Once placed, the set
+// has the frame fit its pane heights when none were stored.
+//
+// Left out for now: hiding the search window when the set closes (there is none yet).
 #pragma once
 
 #include "base/guid.h"
