@@ -36,7 +36,12 @@ CWnd* WindowOf(CWnd* wnd) {
 
 VrCtContentView::VrCtContentView() = default;
 
-VrCtContentView::~VrCtContentView() = default;
+VrCtContentView::~VrCtContentView() {
+    // The pane group may outlive the view (the frame deletes its views before its windows
+    // go): it must not call a view that is gone.
+    if (m_paneGroup)
+        m_paneGroup->SetContentView(nullptr);
+}
 
 void VrCtContentView::RefreshLocation() {}
 

@@ -1,5 +1,7 @@
 // VrCtContentView with the real content frame: creating the pane group, the image strips into
 // the frame's shared image lists, merging an image list, the column headings.
+#include <memory>
+
 #include "content/content_view.h"
 #include "palette/content_frame_test_support.h"
 #include "palette/descr_view.h"
@@ -84,6 +86,23 @@ TEST_F(ContentViewPanesTest, CreatePanesBuildsTheGroupOverTheFrame) {
         EXPECT_EQ(std::u16string(text), headings[column]);
         EXPECT_EQ(info.cx, list.GetStringWidth(headings[column]) + 40);
     }
+}
+
+TEST_F(ContentViewPanesTest, AViewDeletedBeforeItsPanesIsNotCalledAgain) {
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CTemporaryResourceOverride resources(Pointers().resources);
+    auto view = std::make_unique<StripView>();
+    ASSERT_TRUE(view->AttachToFrame(frame));
+    CVrCtViewFrame* group = view->GetPaneGroup();
+    CVrCtTreeCtrl* tree = view->GetTree();
+    tree->InsertItem(u"C:\\");
+    view.reset();
+    EXPECT_EQ(group->GetContentView(), nullptr);
+    // Events of the panes and their destruction find no view (the sanitizer build reports a
+    // use after free otherwise).
+    tree->SelectItem(tree->GetRootItem());
+    group->DestroyWindow();
 }
 
 TEST_F(ContentViewPanesTest, AnEmptyStripStillAttachesTheSharedLists) {
