@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "com/activation.h"
 #include "com/error_info.h"
 #include "content/content_browser.h"
@@ -15,7 +16,9 @@
 #include "palette/list_ctrl.h"
 #include "palette/module_pointers.h"
 #include "palette/palette_view.h"
+#include "vrelion/ap_document.h"
 #include "vrelion/ed_functions.h"
+#include "vrelion/rx_dynamic_linker.h"
 
 namespace {
 
@@ -36,6 +39,11 @@ int MessageBoxOf(CVrCtContentFrame* frame, const std::u16string& text, UINT type
         return frame->MessageBox(text.c_str(), nullptr, type);
     return AfxMessageBox(text.c_str(), type);
 }
+
+// A server module that is a host plug-in (its file extension is string 61219) is loaded by the
+// host before the object is created. E_FAIL while the current drawing is locked for writing
+// or when the host cannot load it.
+HRESULT LoadHostPlugIn(CVrCtContentFrame* frame, const std::u16string& server, bool report);
 
 CString ResourceString(UINT id) {
     CString text;
@@ -76,6 +84,29 @@ bool TakeErrorObject(IUnknown* extension, std::u16string* description, DWORD* he
     SysFreeString(text);
     info->Release();
     return described;
+}
+
+HRESULT LoadHostPlugIn(CVrCtContentFrame* frame, const std::u16string& server, bool report) {
+    const CString suffix = ResourceString(content::kHostPlugInExtensionText);
+    const std::u16string_view extension(suffix.GetString());
+    if (extension.empty() || server.size() < extension.size() ||
+        !base::EqualsNoCase(std::u16string_view(server).substr(server.size() - extension.size()),
+                            extension))
+        return S_OK;
+    if (VrApDocManager* documents = vrDocManagerPtr()) {
+        VrApDocument* current = documents->curDocument();
+        if (current && current->lockMode() == VrAp::kWrite)
+            return E_FAIL;
+    }
+    VrRxDynamicLinker* linker = vrrxDynamicLinker();
+    SetLastError(ERROR_SUCCESS);
+    if (!linker || !linker->loadModule(server.c_str(), false)) {
+        const DWORD code = GetLastError();
+        if (report)
+            content::ShowSystemError(frame, code ? HRESULT_FROM_WIN32(code) : E_FAIL, server);
+        return E_FAIL;
+    }
+    return S_OK;
 }
 
 }  // namespace
@@ -139,6 +170,8 @@ HRESULT GetExtension(CVrCtContentFrame* frame, REFCLSID clsid, bool started, boo
                              MB_OK | MB_ICONEXCLAMATION);
             return E_FAIL;
         }
+        if (const HRESULT loaded = LoadHostPlugIn(frame, server, report); FAILED(loaded))
+            return loaded;
         HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IVrCtContentView,
                                       reinterpret_cast<void**>(&object));
         if (FAILED(hr)) {

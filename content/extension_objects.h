@@ -16,11 +16,15 @@ class VrCtContentView;
 
 namespace content {
 
-// String ids: the class is not registered; the caption-free texts of the reports.
+// String ids: the file extension of host plug-in modules (".vrx"); the class is not
+// registered.
+inline constexpr UINT kHostPlugInExtensionText = 61219;
 inline constexpr UINT kExtensionNotRegisteredText = 61254;
 
 // The extension object of clsid for frame's tabs. A cached object is answered at once;
-// otherwise the class's server is looked up in HKEY_CLASSES_ROOT, the object created in
+// otherwise the class's server is looked up in HKEY_CLASSES_ROOT (a host plug-in, ".vrx", is
+// loaded by the host's dynamic linker first, refused while the current drawing is locked for
+// writing), the object created in
 // process, initialised with the published browser object and kept in the cache and the
 // frame's list. With `started`, the first request that asks for it calls Start (once per
 // class). With `report`, failures are shown (see ReportExtensionFailure and the system-error

@@ -106,6 +106,23 @@ TEST_F(ExtensionObjectsTest, UnregisteredClassFailsWithItsMessage) {
     EXPECT_EQ(m_record->created, 0);
 }
 
+// A host plug-in module is loaded by the host first; one the host cannot load is reported
+// with its path and no object is created.
+TEST_F(ExtensionObjectsTest, HostPlugInThatCannotBeLoadedFailsWithItsPath) {
+    Import(R"([HKEY_CLASSES_ROOT\CLSID\{0D6A91F2-7E3C-4B58-9A14-C5E2F8B36D70}\InprocServer32]
+@="C:\\Missing\\Catalogue.VRX"
+)");
+    IVrCtContentView* extension = nullptr;
+    EXPECT_EQ(GetExtension(m_frame, kUnregisteredClass, true, true, &extension), E_FAIL);
+    EXPECT_EQ(extension, nullptr);
+    ASSERT_EQ(controls::ModalLog().size(), 1u);
+    const std::u16string& text = controls::ModalLog()[0].text;
+    const std::u16string context = u"[C:\\Missing\\Catalogue.VRX]";
+    ASSERT_GE(text.size(), context.size());
+    EXPECT_EQ(text.substr(text.size() - context.size()), context);
+    EXPECT_EQ(controls::ModalLog()[0].icon, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
 // The error object's help context decides where the description goes.
 TEST_F(ExtensionObjectsTest, FailuresAreShownByTheirHelpContextFlags) {
     IVrCtContentView* extension = nullptr;
