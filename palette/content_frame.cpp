@@ -314,8 +314,10 @@ BOOL CVrCtContentFrame::CreateTabStrip() {
 BOOL CVrCtContentFrame::CreateViews() {
     for (int index = 0; index < kViewCount; ++index) {
         if (!CreateView(index)) {
+            CString format;
+            format.LoadString(kViewFailedText);
             CString message;
-            message.Format(CString(MAKEINTRESOURCEW(kViewFailedText)), TabName(index).GetString());
+            message.Format(format, TabName(index).GetString());
             AfxMessageBox(message, MB_OK | MB_ICONWARNING);
             return FALSE;
         }

@@ -7,6 +7,8 @@
 
 #include "content/content_view.h"
 #include "content/registry_info.h"
+#include "controls/message_box.h"
+#include "controls/modal_answer.h"
 #include "controls/tree_view.h"
 #include "palette/content_frame_test_support.h"
 #include "palette/coolbar.h"
@@ -337,6 +339,27 @@ public:
     ULONG Release() override { return --m_count; }
     ULONG m_count = 1;
 };
+
+TEST_F(ContoraFrameTest, AViewThatCannotBeMadeIsNamedInAWarningAndFailsTheCreation) {
+    StoreState(kEmptyState);
+    const auto path = fs::HostPathToWindows(FRAME_TEST_RES_PATH);
+    ASSERT_TRUE(path);
+    const HINSTANCE real = Pointers().resources;
+    Pointers().resources = LoadLibraryW(path->c_str());
+    ASSERT_NE(Pointers().resources, nullptr);
+    controls::ClearModalLog();
+    EXPECT_EQ(MakeBar(), nullptr);
+    EXPECT_EQ(m_bar->GetContentFrame(), nullptr);
+    EXPECT_EQ(Pointers().content_frame, nullptr);
+    ASSERT_EQ(controls::ModalLog().size(), 1u);
+    const controls::ModalRecord& box = controls::ModalLog().front();
+    EXPECT_EQ(box.kind, controls::ModalKind::kMessageBox);
+    EXPECT_EQ(box.text, u"Contora could not create the Folders tab.");
+    EXPECT_EQ(box.icon, static_cast<UINT>(MB_ICONWARNING));
+    DeleteBar();
+    FreeLibrary(Pointers().resources);
+    Pointers().resources = real;
+}
 
 TEST_F(ContoraFrameTest, ExtensionObjectsAreKeptOnceAndReleasedWithTheFrame) {
     StoreState(kEmptyState);
