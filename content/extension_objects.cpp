@@ -43,7 +43,8 @@ int MessageBoxOf(CVrCtContentFrame* frame, const std::u16string& text, UINT type
 // A server module that is a host plug-in (its file extension is string 61219) is loaded by the
 // host before the object is created. E_FAIL while the current drawing is locked for writing
 // or when the host cannot load it.
-HRESULT LoadHostPlugIn(CVrCtContentFrame* frame, const std::u16string& server, bool report);
+HRESULT LoadHostPlugIn(CVrCtContentFrame* frame, const std::u16string& server, bool report,
+                       std::vector<CString>* loaded_modules);
 
 CString ResourceString(UINT id) {
     CString text;
@@ -86,7 +87,8 @@ bool TakeErrorObject(IUnknown* extension, std::u16string* description, DWORD* he
     return described;
 }
 
-HRESULT LoadHostPlugIn(CVrCtContentFrame* frame, const std::u16string& server, bool report) {
+HRESULT LoadHostPlugIn(CVrCtContentFrame* frame, const std::u16string& server, bool report,
+                       std::vector<CString>* loaded_modules) {
     const CString suffix = ResourceString(content::kHostPlugInExtensionText);
     const std::u16string_view extension(suffix.GetString());
     if (extension.empty() || server.size() < extension.size() ||
@@ -106,6 +108,8 @@ HRESULT LoadHostPlugIn(CVrCtContentFrame* frame, const std::u16string& server, b
             content::ShowSystemError(frame, code ? HRESULT_FROM_WIN32(code) : E_FAIL, server);
         return E_FAIL;
     }
+    if (loaded_modules)
+        loaded_modules->push_back(CString(server.c_str()));
     return S_OK;
 }
 
@@ -144,7 +148,7 @@ void ReportExtensionFailure(CVrCtContentFrame* frame, VrCtContentView* view, HRE
 }
 
 HRESULT GetExtension(CVrCtContentFrame* frame, REFCLSID clsid, bool started, bool report,
-                     IVrCtContentView** extension) {
+                     IVrCtContentView** extension, std::vector<CString>* loaded_modules) {
     if (!extension)
         return E_POINTER;
     *extension = nullptr;
@@ -170,7 +174,8 @@ HRESULT GetExtension(CVrCtContentFrame* frame, REFCLSID clsid, bool started, boo
                              MB_OK | MB_ICONEXCLAMATION);
             return E_FAIL;
         }
-        if (const HRESULT loaded = LoadHostPlugIn(frame, server, report); FAILED(loaded))
+        if (const HRESULT loaded = LoadHostPlugIn(frame, server, report, loaded_modules);
+            FAILED(loaded))
             return loaded;
         HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IVrCtContentView,
                                       reinterpret_cast<void**>(&object));

@@ -10,6 +10,7 @@
 
 #include "base/guid.h"
 #include "content/contract/vrct_contract.h"
+#include "framework/cstring.h"
 
 class CVrCtContentFrame;
 class VrCtContentView;
@@ -31,8 +32,10 @@ inline constexpr UINT kExtensionNotRegisteredText = 61254;
 // box). The object answered is borrowed: the frame's list keeps it alive until the frame goes.
 // E_FAIL without a frame, a registry object or a published browser, or for a class that is
 // not registered; otherwise the failing code of creation, Initialize or Start.
+// loaded_modules (the asking view's list, may be null) receives the path of a host plug-in
+// that was loaded for the object.
 HRESULT GetExtension(CVrCtContentFrame* frame, REFCLSID clsid, bool started, bool report,
-                     IVrCtContentView** extension);
+                     IVrCtContentView** extension, std::vector<CString>* loaded_modules = nullptr);
 
 // Shows an extension's failure hr (nothing for success and E_NOTIMPL). With an error object
 // from the extension (it answers ISupportErrorInfo) whose description is not empty, the

@@ -5,6 +5,7 @@
 #include "content/content_browser_test_support.h"
 #include "content/content_view.h"
 #include "palette/status_bar.h"
+#include "vrelion/rx_dynamic_linker.h"
 
 namespace content::testing {
 namespace {
@@ -121,6 +122,30 @@ TEST_F(ExtensionObjectsTest, HostPlugInThatCannotBeLoadedFailsWithItsPath) {
     ASSERT_GE(text.size(), context.size());
     EXPECT_EQ(text.substr(text.size() - context.size()), context);
     EXPECT_EQ(controls::ModalLog()[0].icon, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
+// A host plug-in that loads is loaded by the host (its entry point runs), and its path goes to
+// the asking view's list; the plain host module serves no COM class, so creation then fails
+// with the COM runtime's code.
+TEST_F(ExtensionObjectsTest, HostPlugInIsLoadedByTheHostFirst) {
+    const std::u16string module = fs::HostPathToWindows(PLAIN_HOST_MODULE_PATH).value_or(u"");
+    std::string escaped;
+    for (char c : contora::testing::U8(module))
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    Import(
+        "[HKEY_CLASSES_ROOT\\CLSID\\{0D6A91F2-7E3C-4B58-9A14-C5E2F8B36D70}\\InprocServer32]\n"
+        "@=\"" +
+        escaped + "\"\n");
+    m_host->GetCommandLine().ClearOutput();
+    std::vector<CString> loaded;
+    IVrCtContentView* extension = nullptr;
+    const HRESULT hr = GetExtension(m_frame, kUnregisteredClass, true, false, &extension, &loaded);
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_NE(hr, E_FAIL);
+    EXPECT_NE(m_host->GetCommandLine().Output().find(u"[PlainApp] message"), std::u16string::npos);
+    EXPECT_TRUE(vrrxDynamicLinker()->isModuleLoaded(module.c_str()));
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].str(), module);
 }
 
 // The error object's help context decides where the description goes.
