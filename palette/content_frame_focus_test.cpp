@@ -21,9 +21,17 @@ protected:
         Pump();
         return bar->GetContentFrame();
     }
+    // The key through the framework's pre-translation, as the host's message loop runs it.
     static void Press(UINT key, unsigned modifiers = win::input::kNoModifier) {
         win::input::KeyPress(key, modifiers);
-        Pump();
+        MSG msg;
+        for (int count = 0; count < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+             ++count) {
+            if (!AfxPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
     }
 };
 
@@ -42,7 +50,13 @@ TEST_F(ContoraFrameFocusTest, TabAndShiftTabLeaveTheTabStripForTheTreeAndTheList
     Press(VK_TAB, win::input::kShift);
     EXPECT_EQ(::GetFocus(), list);
 
+    // From the list Tab leaves the panes for the tab strip again (through the frame).
+    ::SetFocus(list);
+    Press(VK_TAB);
+    EXPECT_EQ(::GetFocus(), tabs);
+
     // The frame itself hands the focus to the pane that had it last.
+    ::SetFocus(list);
     ::SetFocus(tabs);
     frame->SetFocus();
     EXPECT_EQ(::GetFocus(), list);
