@@ -18,6 +18,7 @@
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
 #include "drawing/renderer.h"
+#include "testing/temp_folder.h"
 
 namespace {
 
@@ -95,10 +96,11 @@ Drawing BigDrawing(size_t model_entities) {
 }
 
 struct BigFile {
+    contora::testing::TempFolder folder{"dxf-bench"};
     std::string path;
     size_t size = 0;
     BigFile() {
-        path = "/tmp/contora-dxf-bench-" + std::to_string(getpid()) + ".dxf";
+        path = folder.File("big.dxf").string();
         // Size the model space from a small sample of the same content.
         std::string probe = *WriteDxf(BigDrawing(20000), DxfVersion::R2018);
         std::string base = *WriteDxf(BigDrawing(0), DxfVersion::R2018);
@@ -107,7 +109,6 @@ struct BigFile {
         WriteDxfFile(BigDrawing(n), DxfVersion::R2018, path);
         size = std::filesystem::file_size(path);
     }
-    ~BigFile() { std::filesystem::remove(path); }
 };
 
 BigFile& File() {
