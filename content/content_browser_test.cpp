@@ -411,6 +411,39 @@ TEST_F(BrowserTest, AnExtensionMergesAndSetsImageLists) {
     view->SetPaletteImageList(m_frame->SmallImages(), FALSE);
 }
 
+// ClearPalette works on the view cached by the last method that read the frame's view.
+TEST_F(BrowserTest, ClearPaletteUsesTheCachedView) {
+    VrCtContentView* folders = m_frame->CurrentView();
+    VARIANT index = Empty();
+    ASSERT_EQ(m_browser->AddPaletteItem(u"Kept elsewhere", Long(0), 1, &index), S_OK);
+    ASSERT_TRUE(m_frame->SelectView(CVrCtContentFrame::kOpenDrawingsView));
+    VrCtContentView* drawings = m_frame->CurrentView();
+    ASSERT_NE(drawings, folders);
+    drawings->GetList()->InsertItem(0, u"Open drawing", 0);
+    EXPECT_EQ(m_browser->ClearPalette(), S_OK);
+    EXPECT_EQ(folders->GetList()->GetItemCount(), 0);
+    EXPECT_EQ(drawings->GetList()->GetItemCount(), 1);
+    // A method that reads the frame's view again moves the cache.
+    LONG tab = -1;
+    ASSERT_EQ(m_browser->GetCurrentViewIndex(&tab), S_OK);
+    EXPECT_EQ(tab, 1);
+    EXPECT_EQ(m_browser->ClearPalette(), S_OK);
+    EXPECT_EQ(drawings->GetList()->GetItemCount(), 0);
+}
+
+TEST_F(BrowserTest, MultipleSelectionClearsTheStyleBitsAndSetsSingleSelection) {
+    CVrCtListCtrl* list = m_frame->CurrentView()->GetList();
+    list->ModifyStyle(0, 0x0400 | 0x8000);
+    VARIANT yes;
+    VariantInit(&yes);
+    yes.vt = VT_BOOL;
+    yes.boolVal = VARIANT_TRUE;
+    ASSERT_EQ(m_browser->SetMultipleSelection(yes), S_OK);
+    EXPECT_EQ(list->GetStyle() & (0xfc00 | 0x0004), 0u);
+    ASSERT_EQ(m_browser->SetMultipleSelection(Long(0)), S_OK);
+    EXPECT_EQ(list->GetStyle() & (0xfc00 | 0x0004), 0x0004u);
+}
+
 TEST_F(BrowserTest, PublishingReleasesTheEarlierObject) {
     VrCtContentBrowser* second = VrCtContentBrowser::Create(m_frame);
     m_browser->AddRef();

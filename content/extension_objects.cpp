@@ -97,7 +97,8 @@ HRESULT LoadHostPlugIn(CVrCtContentFrame* frame, const std::u16string& server, b
         return S_OK;
     if (VrApDocManager* documents = vrDocManagerPtr()) {
         VrApDocument* current = documents->curDocument();
-        if (current && current->lockMode() == VrAp::kWrite)
+        // Any write lock counts, the calling context's own included: no module is loaded then.
+        if (current && current->lockMode(true) == VrAp::kWrite)
             return E_FAIL;
     }
     VrRxDynamicLinker* linker = vrrxDynamicLinker();

@@ -5,6 +5,7 @@
 #include "content/content_browser_test_support.h"
 #include "content/content_view.h"
 #include "palette/status_bar.h"
+#include "vrelion/ap_document.h"
 #include "vrelion/rx_dynamic_linker.h"
 
 namespace content::testing {
@@ -146,6 +147,33 @@ TEST_F(ExtensionObjectsTest, HostPlugInIsLoadedByTheHostFirst) {
     EXPECT_TRUE(vrrxDynamicLinker()->isModuleLoaded(module.c_str()));
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0].str(), module);
+}
+
+// While the current drawing is locked for writing the host is not asked to load a plug-in.
+TEST_F(ExtensionObjectsTest, HostPlugInIsNotLoadedWhileTheDrawingIsLockedForWriting) {
+    const std::u16string module = fs::HostPathToWindows(PLAIN_HOST_MODULE_PATH).value_or(u"");
+    std::string escaped;
+    for (char c : contora::testing::U8(module))
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    Import(
+        "[HKEY_CLASSES_ROOT\\CLSID\\{0D6A91F2-7E3C-4B58-9A14-C5E2F8B36D70}\\InprocServer32]\n"
+        "@=\"" +
+        escaped + "\"\n");
+    VrApDocManager* documents = vrDocManagerPtr();
+    ASSERT_NE(documents, nullptr);
+    VrApDocument* drawing = documents->newDocument();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_EQ(documents->curDocument(), drawing);
+    ASSERT_EQ(documents->lockDocument(drawing, VrAp::kWrite), Vr::eOk);
+    ASSERT_EQ(drawing->lockMode(true), VrAp::kWrite);
+    m_host->GetCommandLine().ClearOutput();
+    std::vector<CString> loaded;
+    IVrCtContentView* extension = nullptr;
+    EXPECT_EQ(GetExtension(m_frame, kUnregisteredClass, true, true, &extension, &loaded), E_FAIL);
+    EXPECT_FALSE(vrrxDynamicLinker()->isModuleLoaded(module.c_str()));
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_TRUE(controls::ModalLog().empty());
+    documents->unlockDocument(drawing);
 }
 
 // The error object's help context decides where the description goes.
