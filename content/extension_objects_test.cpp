@@ -192,11 +192,19 @@ TEST_F(ExtensionObjectsTest, FailuresAreShownByTheirHelpContextFlags) {
         {1, false, false, true}, {2, true, false, false}, {4, false, true, false},
         {6, true, true, false},  {0, false, false, true}, {3, true, false, true},
     };
+    // Message boxes are declined (they take their default answer) after their owner is noted.
+    std::vector<HWND> owners;
+    const controls::ModalAnswerer previous =
+        controls::SetModalAnswerer([&owners](controls::ModalContext& context) {
+            owners.push_back(context.owner());
+            return false;
+        });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.help_context);
         m_host->GetCommandLine().ClearOutput();
         m_frame->SetStatusText(CString(), CString(u"Ready"));
         controls::ClearModalLog();
+        owners.clear();
         m_record->failing_method = u"PaletteContextMenu";
         m_record->fail_result = E_FAIL;
         m_record->fail_description = description;
@@ -212,11 +220,18 @@ TEST_F(ExtensionObjectsTest, FailuresAreShownByTheirHelpContextFlags) {
         m_frame->StatusBar()->GetWindowText(status);
         EXPECT_EQ(status.str().rfind(description, 0) == 0, c.status);
         EXPECT_EQ(controls::ModalLog().size(), c.message_box ? 1u : 0u);
+        if (c.message_box) {
+            ASSERT_EQ(owners.size(), 1u);
+            // Owned by the frame: a top-level window's owner is the frame's top-level window.
+            EXPECT_EQ(owners[0], ::GetAncestor(m_frame->GetSafeHwnd(), GA_ROOT));
+            EXPECT_NE(owners[0], m_mainFrame->GetSafeHwnd());
+        }
         if (c.message_box && !controls::ModalLog().empty()) {
             EXPECT_EQ(controls::ModalLog()[0].text, description);
             EXPECT_EQ(controls::ModalLog()[0].icon, static_cast<UINT>(MB_ICONEXCLAMATION));
         }
     }
+    controls::SetModalAnswerer(previous);
 }
 
 TEST_F(ExtensionObjectsTest, NotImplementedIsNeverReported) {
