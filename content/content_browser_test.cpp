@@ -106,7 +106,6 @@ TEST_F(BrowserTest, InvalidArgumentsAreRefused) {
     IVrCtContentBrowser* b = m_browser;
     VARIANT out = Empty();
     VARIANT other = Empty();
-    BSTR text = nullptr;
     struct Case {
         const char* name;
         std::function<HRESULT()> call;
@@ -148,7 +147,6 @@ TEST_F(BrowserTest, InvalidArgumentsAreRefused) {
         EXPECT_EQ(c.call(), E_INVALIDARG) << c.name;
     EXPECT_EQ(tree->GetCount(), nodes);
     EXPECT_EQ(m_frame->CurrentTab(), CVrCtContentFrame::kFoldersView);
-    (void)text;
 }
 
 // A VARIANT that does not convert answers the conversion's failure, never success.
@@ -275,11 +273,9 @@ TEST_F(BrowserTest, NavigateToTheCustomTabFromTheFoldersTabSwitchesFirst) {
     LONG index = -1;
     ASSERT_EQ(m_browser->GetCurrentViewIndex(&index), S_OK);
     EXPECT_EQ(index, 2);
-    // The custom tab cannot reach the path: the second error text.
-    if (FAILED(hr)) {
-        EXPECT_EQ(hr, DISP_E_EXCEPTION);
-        EXPECT_EQ(TakeErrorDescription(), ResourceText(VrCtContentBrowser::kNavigationFailedText));
-    }
+    // The custom tab cannot reach a path that does not exist: the second error text.
+    EXPECT_EQ(hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(TakeErrorDescription(), ResourceText(VrCtContentBrowser::kNavigationFailedText));
 }
 
 TEST_F(BrowserTest, NavigateToTheOpenDrawingsTabFromTheFoldersTabFails) {
