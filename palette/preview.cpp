@@ -38,12 +38,14 @@ struct CapturedPreview {
     CSize size;
 };
 
-// Kept for the life of the process (the window system may be gone when statics are
-// destroyed).
+// Shared by the live preview panes; the last pane to go frees the picture, so that nothing of
+// it is left for the window system when the module is unloaded or the process ends.
 CapturedPreview& Captured() {
-    static auto* captured = new CapturedPreview;
-    return *captured;
+    static CapturedPreview captured;
+    return captured;
 }
+
+int g_livePreviews = 0;
 
 // Whether the host's active document may be read now; without documents nothing is being
 // changed, so there is nothing to wait for.
@@ -58,9 +60,15 @@ bool ActiveDocumentReady() {
 CVrCtPreview::CVrCtPreview() : CFormView(kTemplate), m_closeButton(IVrCtPaneHost::kPreviewToggle) {
     m_firstOverlay.LoadBitmap(kFirstOverlayBitmap);
     m_secondOverlay.LoadBitmap(kSecondOverlayBitmap);
+    ++g_livePreviews;
 }
 
-CVrCtPreview::~CVrCtPreview() = default;
+CVrCtPreview::~CVrCtPreview() {
+    if (--g_livePreviews == 0) {
+        Captured().picture.DeleteObject();
+        Captured().size = CSize();
+    }
+}
 
 HBITMAP CVrCtPreview::CapturedPicture() {
     return static_cast<HBITMAP>(Captured().picture.GetSafeHandle());
