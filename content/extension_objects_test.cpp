@@ -51,8 +51,7 @@ TEST_F(ExtensionObjectsTest, FrameDestructionUninitializesAndReleasesEveryObject
     ASSERT_EQ(GetExtension(m_frame, kClsidTestExtensionB, false, true, &extension), S_OK);
     // Each object holds one reference of its own and the palette one on its behalf.
     EXPECT_EQ(References(m_browser), browser_before + 4);
-    UninitializeExtensionObjects(m_frame->ExtensionObjects());
-    DeleteBar();
+    DeleteBar();  // the frame uninitializes and releases its extension objects
     m_frame = nullptr;
     EXPECT_EQ(m_record->Count(u"Uninitialize"), 2);
     EXPECT_EQ(m_record->created, 2);

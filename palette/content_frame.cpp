@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "base/error.h"
+#include "content/content_browser.h"
+#include "content/extension_objects.h"
 #include "content/registry_info.h"
 #include "controls/common_controls.h"
 #include "controls/tree_view.h"
@@ -151,8 +153,14 @@ CVrCtContentFrame::~CVrCtContentFrame() {
     // Deleting the state object writes the persisted state.
     delete m_state;
     m_state = nullptr;
-    if (m_contentBrowser)
+    content::UninitializeExtensionObjects(m_extensions);
+    if (m_contentBrowser) {
+        m_contentBrowser->SetFrame(nullptr);
+        if (content::PublishedBrowser() == m_contentBrowser)
+            content::PublishBrowser(nullptr);
         m_contentBrowser->Release();
+        m_contentBrowser = nullptr;
+    }
     if (m_secondObject)
         m_secondObject->Release();
     for (IUnknown* extension : m_extensions)
@@ -161,6 +169,18 @@ CVrCtContentFrame::~CVrCtContentFrame() {
     DeleteViews();
     for (const CString& file : m_downloadedFiles)
         DeleteFileW(file);
+}
+
+// The browser services that extensions fill the panes through, published module-wide in
+// place of any earlier one.
+bool CVrCtContentFrame::CreateContentBrowser() {
+    m_contentBrowser = VrCtContentBrowser::Create(this);
+    if (!m_contentBrowser) {
+        content::ShowSystemError(this, E_OUTOFMEMORY, {});
+        return false;
+    }
+    content::PublishBrowser(m_contentBrowser);
+    return true;
 }
 
 int CVrCtContentFrame::OnCreate(LPCREATESTRUCT lpcs) {
@@ -182,6 +202,8 @@ int CVrCtContentFrame::OnCreate(LPCREATESTRUCT lpcs) {
     if (!CreateStatusBar())
         return -1;
     // Toolbars and the button: placed by the layout below (the first size message).
+    if (!CreateContentBrowser())
+        return -1;
     DetermineFavoritesFolder();
     if (!CreateImageLists() || !CreateTabStrip())
         return -1;

@@ -1,19 +1,17 @@
 // CVrCtContentFrame: the one palette inside the palette set. Its creation loads the extension
 // registry and the persisted state (VrCtRegistryInfo, published module-wide), makes the two
-// toolbars, the search-service button (English hosts only), the status bar, the palette's
+// toolbars, the search-service button (English hosts only), the status bar, the content
+// browser (the extensions' browser services, published module-wide), the palette's
 // favorites folder, the two shared image lists, the tab strip and the four content views
 // with their pane groups, and lays them out; it keeps the current tab, switches tabs, writes
 // the status text and saves the state back when it goes.
 //
 // What it does not do yet:
-// - the content-browser COM object and the second COM object: they come with the browser
-//   services; ContentBrowser() stays null and nothing is published for it;
+// - the second COM object made beside the content browser: its field stays null;
 // - the online tab's view: the holder only reports the administrator's setting, so no online
 //   tab is added and the online/normal switch never finds an online view to show;
 // - the frame's other commands (toggles, navigation, load, search, refresh, keys) and the
 //   search window (SaveState leaves the search dialog's values as they were loaded);
-// - extension objects are only released at destruction (the extension interface that asks
-//   them to shut down comes with the browser services);
 // - the toolbar's buttons and flyouts: the toolbar items stay null, so nothing is pressed or
 //   released, the view mode is given to the current view directly, and the pane toggles
 //   that a pane's close button asks for (TogglePane) reach no handler;
@@ -39,6 +37,7 @@ class CVrCtCoolbar;
 class CVrCtHtmlCoolbar;
 class CVrCtTabCtrl;
 class CVrCtViewFrame;
+class VrCtContentBrowser;
 class VrCtContentView;
 class VrCtOnlineTabHolder;
 class VrCtRegistryInfo;
@@ -163,7 +162,7 @@ public:
     VrCtContentView* View(int index) const;
     VrCtContentView* CurrentView() const { return m_currentView; }
     CVrCtViewFrame* CurrentPaneGroup() const { return m_currentPaneGroup; }
-    IUnknown* ContentBrowser() const { return m_contentBrowser; }
+    VrCtContentBrowser* ContentBrowser() const { return m_contentBrowser; }
     const std::vector<IUnknown*>& ExtensionObjects() const { return m_extensions; }
     // The two image lists shared by all views: 16 by 16 and 32 by 32.
     CImageList* SmallImages() const { return m_smallImages.get(); }
@@ -198,6 +197,7 @@ private:
     BOOL CreateToolbars();
     void CreateSearchServiceButton();
     BOOL CreateStatusBar();
+    bool CreateContentBrowser();
     void DetermineFavoritesFolder();
     BOOL CreateImageLists();
     BOOL CreateTabStrip();
@@ -257,7 +257,7 @@ private:
     bool m_noStoredSizes = false;
     std::vector<CString> m_downloadedFiles;
     CString m_favoritesFolder;
-    IUnknown* m_contentBrowser = nullptr;
+    VrCtContentBrowser* m_contentBrowser = nullptr;
     IUnknown* m_secondObject = nullptr;
     std::vector<IUnknown*> m_extensions;
     bool m_created = false;

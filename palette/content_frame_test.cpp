@@ -5,6 +5,7 @@
 #include "com/unknown.h"
 #include "fs/attributes.h"
 
+#include "content/content_browser.h"
 #include "content/content_view.h"
 #include "content/registry_info.h"
 #include "controls/message_box.h"
@@ -377,6 +378,25 @@ TEST_F(ContoraFrameTest, ExtensionObjectsAreKeptOnceAndReleasedWithTheFrame) {
     DeleteBar();
     EXPECT_EQ(first.m_count, 1u);
     EXPECT_EQ(second.m_count, 1u);
+}
+
+// Extensions reach the palette through the browser the frame publishes; once the frame is
+// gone the browser reaches nothing and is no longer handed out.
+TEST_F(ContoraFrameTest, TheFramePublishesItsContentBrowserAndWithdrawsItWhenItGoes) {
+    StoreState(kEmptyState);
+    CVrCtContentFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    VrCtContentBrowser* browser = frame->ContentBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(content::PublishedBrowser(), browser);
+    EXPECT_EQ(browser->Frame(), frame);
+    browser->AddRef();  // an extension's reference that outlives the frame
+    DeleteBar();
+    EXPECT_EQ(content::PublishedBrowser(), nullptr);
+    EXPECT_EQ(browser->Frame(), nullptr);
+    LONG index = 0;
+    EXPECT_EQ(browser->GetCurrentViewIndex(&index), E_FAIL);
+    browser->Release();
 }
 
 TEST_F(ContoraFrameTest, ForgettingAPathTakesItOutOfBothHistoryLists) {
