@@ -14,10 +14,9 @@
 #include "present/file_chooser.h"
 #include "vrelion/ed_command_stack.h"
 #include "vrelion/rx_dictionary.h"
+#include "vrelion/ui/dock_bar_host.h"
 #include "win/message_queue.h"
 #include "win/surface_dc.h"
-#include "win/window.h"
-#include "win/window_pos.h"
 
 namespace vrelion::app {
 
@@ -71,25 +70,6 @@ std::optional<std::u16string> ChooseWithGtk(const FileDialogRequest& request) {
 
 }  // namespace
 
-// The host's control bar layout is the frame's: palette sets are CControlBars in the frame.
-class Application::FrameBars final : public ControlBarHost {
-public:
-    explicit FrameBars(CMainFrame* frame) : m_frame(frame) {}
-
-    void ShowControlBar(HWND bar, bool show, bool delay) override {
-        if (auto* control_bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(bar))) {
-            m_frame->ShowControlBar(control_bar, show, delay);
-        } else if (IsWindow(bar)) {
-            ::ShowWindow(bar, show ? SW_SHOW : SW_HIDE);
-            m_frame->RecalcLayout();
-        }
-    }
-    void RecalcLayout() override { m_frame->RecalcLayout(); }
-
-private:
-    CMainFrame* m_frame;
-};
-
 Application::Application(Mode mode) : m_mode(mode), m_host(nullptr) {
     g_application = this;
 }
@@ -119,7 +99,9 @@ bool Application::Start(const std::u16string& program_folder) {
     if (CWinApp* framework_app = AfxGetApp()) {
         framework_app->m_pMainWnd = m_frame.get();  // its PreTranslateMessage sees every message
     }
-    m_bars = std::make_unique<FrameBars>(m_frame.get());
+    // The UI library's layout of the frame's bars: docked palette sets through the frame's
+    // ShowControlBar and RecalcLayout, floating ones through their mini frames.
+    m_bars = std::make_unique<CNwUiControlBarHost>(m_frame.get());
     SetMainFrame(m_frame->GetSafeHwnd());
     SetDrawingView(m_frame->DrawingView()->GetSafeHwnd());
     SetDockedCommandLine(m_frame->CommandLineBar()->GetSafeHwnd());

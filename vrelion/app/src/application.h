@@ -65,7 +65,6 @@ public:
     static void RequestQuit();
 
 private:
-    class FrameBars;
     void OnOutput(std::u16string_view text);
     void WatchCurrentDatabase();
     void DocumentChanged();
@@ -90,7 +89,7 @@ private:
     Mode m_mode;
     std::unique_ptr<Host> m_host;
     std::unique_ptr<CMainFrame> m_frame;
-    std::unique_ptr<FrameBars> m_bars;
+    std::unique_ptr<ControlBarHost> m_bars;
     std::unique_ptr<LineSource> m_line_source;
     VrDbDatabase* m_watched = nullptr;
     std::function<void(std::u16string_view)> m_output_observer;

@@ -1,5 +1,5 @@
 // The application's windows in a headless host of the test's own: the frame's layout with
-// docked bars (the palette sets' path), the drawing view's painting, zoom and pan, and the
+// docked bars and a real palette set, the drawing view's painting, zoom and pan, and the
 // repaint when the current drawing changes.
 #include "application.h"
 
@@ -18,6 +18,7 @@
 #include "registry/hives.h"
 #include "testing/temp_folder.h"
 #include "vrelion/ed_functions.h"
+#include "vrelion/ui/palette_set.h"
 #include "win/bitmap.h"
 #include "win/draw.h"
 #include "win/input.h"
@@ -156,6 +157,38 @@ TEST_F(AppApplication, BarsDockedLeftAndRightTakeTheirWidthOffTheDrawingView) {
     EXPECT_EQ(ViewWidth(), full - 150);
     left.DestroyWindow();
     right.DestroyWindow();
+}
+
+TEST_F(AppApplication, APaletteSetDockedInTheMainFrameTakesItsWidthOffTheDrawingView) {
+    const int full = ViewWidth();
+    CNwUiPaletteSet set;
+    ASSERT_TRUE(set.Create(u"Contora", 0x400000, CRect(200, 100, 500, 500), m_app->Frame(),
+                           NWUI_PSS_CLOSE_BUTTON | NWUI_PSS_MENU_BUTTON));
+    set.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    set.SetDockedWidth(280);
+    ASSERT_TRUE(set.DockControlBar(CBRS_ALIGN_LEFT));
+    vredShowControlBar(set.GetSafeHwnd(), TRUE, FALSE);
+    m_app->PumpUntilIdle();
+
+    CRect bar;
+    set.GetWindowRect(bar);
+    EXPECT_EQ(bar.Width(), 280);
+    EXPECT_EQ(ViewWidth(), full - bar.Width());
+    CRect view;
+    GetWindowRect(View(), &view);
+    EXPECT_EQ(view.left, bar.right);
+
+    // Docked on the right the view keeps the left side; hidden, the view has it all again.
+    ASSERT_TRUE(set.DockControlBar(CBRS_ALIGN_RIGHT));
+    m_app->PumpUntilIdle();
+    set.GetWindowRect(bar);
+    GetWindowRect(View(), &view);
+    EXPECT_EQ(ViewWidth(), full - 280);
+    EXPECT_EQ(view.right, bar.left);
+    vredShowControlBar(set.GetSafeHwnd(), FALSE, FALSE);
+    m_app->PumpUntilIdle();
+    EXPECT_EQ(ViewWidth(), full);
+    set.DestroyWindow();
 }
 
 TEST_F(AppApplication, ViewCommandLineHidesAndShowsTheBarAndTheViewTakesItsPlace) {
