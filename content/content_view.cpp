@@ -26,7 +26,6 @@ constexpr int kColumnPadding = 40;
 // Column headings: name; then the base's detail columns.
 constexpr UINT kNameHeading = 40056;
 constexpr UINT kDetailHeadings[] = {40038, 40039, 5109};
-constexpr UINT kNavigatorMenu = 155;
 
 CWnd* WindowOf(CWnd* wnd) {
     return wnd && ::IsWindow(wnd->m_hWnd) ? wnd : nullptr;
@@ -276,26 +275,14 @@ BOOL VrCtContentView::AddNavigatorNode(HTREEITEM parent, int position, LPCWSTR t
     return TRUE;
 }
 
-BOOL VrCtContentView::ShowNavigatorMenu(HTREEITEM) {
-    return FALSE;
-}
-
 BOOL VrCtContentView::OnNavigatorMenuCommand(CPoint, UINT, BOOL* handled) {
     if (handled)
         *handled = FALSE;
     return TRUE;
 }
 
-BOOL VrCtContentView::ShowPaletteItemMenu(LPCWSTR, BOOL) {
-    return FALSE;
-}
-
 BOOL VrCtContentView::PrepareNavigatorMenu(CMenu*) {
     return TRUE;
-}
-
-BOOL VrCtContentView::PreparePaletteMenu(CMenu*) {
-    return FALSE;
 }
 
 BOOL VrCtContentView::PreparePaletteItemMenu(CMenu*) {
@@ -308,10 +295,6 @@ BOOL VrCtContentView::AddLocationToFavorites() {
 
 BOOL VrCtContentView::AddItemToFavorites(LPCWSTR) {
     return TRUE;
-}
-
-BOOL VrCtContentView::CreateFavorite(LPCWSTR) {
-    return FALSE;
 }
 
 BOOL VrCtContentView::InsertHeadedColumn(int column, UINT heading_id) {
@@ -525,8 +508,6 @@ void VrCtContentView::OnNavigatorRightClick() {
     ShowNavigatorMenu(m_tree->HitTest(CPoint(pointer)));
 }
 
-void VrCtContentView::OnPaletteContextMenu(LVHITTESTINFO*, CPoint) {}
-
 void VrCtContentView::OnPaletteBeginDrag(NMHDR*, LRESULT*) {}
 
 void VrCtContentView::OnPaletteBeginRightDrag(NMHDR*, LRESULT*) {}
@@ -566,10 +547,6 @@ void VrCtContentView::OnPaletteItemChanged(NMHDR*, LRESULT*) {
 }
 
 void VrCtContentView::OnPaletteItemActivated(int) {}
-
-UINT VrCtContentView::GetNavigatorMenuId() {
-    return kNavigatorMenu;
-}
 
 BOOL VrCtContentView::IsProtectedNode(HTREEITEM) {
     return FALSE;

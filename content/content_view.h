@@ -4,16 +4,24 @@
 // list, and receives every event of its panes through the virtual operations below. The
 // virtual operations keep their order: the tabs and separately built code rely on the slots.
 //
+// Menus (content_view_menus.cpp), each loaded from the resource module and tracked at the
+// pointer with the frame as owner: ShowNavigatorMenu shows menu GetNavigatorMenuId (155) and,
+// unless OnNavigatorMenuCommand handles the command (its point in the tree's client
+// coordinates), runs 40404 (select the node there), 40405 (the frame's 40389), 40407
+// (CreateFavorite of the node's path; of its parent's for an extension node of an unregistered
+// file type) and 40408 (the frame's 40400). OnPaletteContextMenu shows menu 159 as
+// PreparePaletteMenu marks it (panes, tab, view mode) and sends 40386 to 40403 and 40465 to
+// the frame. ShowPaletteItemMenu shows menu 173. CreateFavorite writes "<name>.lnk", else
+// "<name>(2).lnk", "<name>(3).lnk"... into the favourites folder ("Drive_X" for a drive root).
+//
 // Not built yet (the base answers as noted and does nothing else):
 // - extension objects: FindNodeHandler (FALSE), the "get extension" call, reporting extension
 //   failures, ReactivateExtension (forgets the remembered item, FALSE), and every call into
 //   the current extension (ClearPalette does not release items to it, a column click and the
 //   preview's right button act as if no extension were current); CanExpandPath answers only
 //   IsExtensionNode of the selected node (no file-type lookup);
-// - menus: ShowNavigatorMenu, ShowPaletteItemMenu, PreparePaletteMenu (FALSE) and
-//   OnPaletteContextMenu (nothing); OnNavigatorRightClick hit-tests and calls
-//   ShowNavigatorMenu;
-// - favourites: CreateFavorite (FALSE);
+// - the menus' commands 37010 to 37016 (home, the folder's drawings, open drawing, send to
+//   handler): they are not in the menus and not dispatched;
 // - handing paths to the host's components (open folder's drawings, open drawing, send to
 //   handler), and unloading the loaded modules in the destructor (none are loaded yet);
 // - OnNavigatorSelChanged does the base steps except recording the location in the back list
