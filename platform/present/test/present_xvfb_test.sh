@@ -25,9 +25,17 @@ work=$(mktemp -d "$tmp_root/present_xvfb.XXXXXX")
 log=$work/events.log
 xvfb_pid=
 demo_pid=
+# A killed process's wait answers its signal; under set -e that must not end the cleanup
+# before the display server is stopped too.
+stop() {
+  if [ -n "$1" ]; then
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+  fi
+}
 cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop "$demo_pid"
+  stop "$xvfb_pid"
   if [ "${PRESENT_TEST_KEEP:-0}" = 1 ]; then
     echo "kept $work"
   else
