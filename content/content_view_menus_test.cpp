@@ -41,12 +41,18 @@ public:
         return TRUE;
     }
     BOOL IsExtensionNode(HTREEITEM node) override { return node == extension_node; }
+    BOOL IsProtectedNode(HTREEITEM node) override { return node && node == protected_node; }
+    BOOL IsDesktopNode(HTREEITEM node) override { return node && node == desktop_node; }
+    BOOL IsComputerNode(HTREEITEM node) override { return node && node == computer_node; }
 
     std::vector<std::u16string> gone_to;
     std::vector<std::u16string> opened;
     std::vector<UINT> offered;
     BOOL handle_commands = FALSE;
     HTREEITEM extension_node = nullptr;
+    HTREEITEM protected_node = nullptr;
+    HTREEITEM desktop_node = nullptr;
+    HTREEITEM computer_node = nullptr;
 };
 
 // What the answerer saw of the one menu it answered.
@@ -293,6 +299,33 @@ TEST_F(ContentViewMenusTest, PaletteMenuChecksTheViewModeTheTabAndThePanes) {
         EXPECT_EQ(FindItem(m_shown->items, 40391)->IsChecked(), m_frame->IsPreviewShown() != 0);
         EXPECT_EQ(FindItem(m_shown->items, 40392)->IsChecked(), m_frame->IsDescriptionShown() != 0);
         EXPECT_EQ(FindItem(m_shown->items, 40395) != nullptr, m_frame->HasCustomTab() != 0);
+    }
+}
+
+TEST_F(ContentViewMenusTest, TheSelectedNodeGreysWhatDoesNotApplyToIt) {
+    HTREEITEM node = AddNode(u"Node");
+    m_tab.GetTree()->SelectItem(node);
+    struct Case {
+        bool is_protected, desktop, computer;
+        bool add_location, search, add_item;  // enabled
+    };
+    const Case cases[] = {{false, false, false, true, true, true},
+                          {true, false, false, false, true, false},
+                          {true, false, true, false, true, true},
+                          {false, true, false, true, false, true}};
+    for (const Case& test : cases) {
+        m_tab.protected_node = test.is_protected ? node : nullptr;
+        m_tab.desktop_node = test.desktop ? node : nullptr;
+        m_tab.computer_node = test.computer ? node : nullptr;
+        AnswerMenu(0);
+        m_tab.OnPaletteContextMenu(nullptr, CPoint(100, 100));
+        ASSERT_TRUE(m_shown);
+        EXPECT_EQ(FindItem(m_shown->items, 40399)->IsEnabled(), test.add_location);
+        EXPECT_EQ(FindItem(m_shown->items, 40389)->IsEnabled(), test.search);
+        AnswerMenu(0);
+        m_tab.ShowPaletteItemMenu(u"C:\\Parts", FALSE);
+        ASSERT_TRUE(m_shown);
+        EXPECT_EQ(FindItem(m_shown->items, 40413)->IsEnabled(), test.add_item);
     }
 }
 
