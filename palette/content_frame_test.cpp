@@ -328,10 +328,14 @@ TEST_F(ContoraFrameTest, ClickingATabSwitchesToItsId) {
     EXPECT_EQ(frame->CurrentTab(), CVrCtContentFrame::kFoldersView);
 }
 
-// A COM object that counts its references.
+// A COM object that counts its references; it is nothing but an IUnknown.
 class CountedObject : public IUnknown {
 public:
-    HRESULT QueryInterface(REFIID, void** out) override {
+    HRESULT QueryInterface(REFIID iid, void** out) override {
+        if (!IsEqualGUID(iid, IID_IUnknown)) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
         *out = this;
         AddRef();
         return S_OK;
