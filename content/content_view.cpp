@@ -26,6 +26,7 @@ constexpr int kColumnPadding = 40;
 // Column headings: name; then the base's detail columns.
 constexpr UINT kNameHeading = 40056;
 constexpr UINT kDetailHeadings[] = {40038, 40039, 5109};
+constexpr UINT kNavigatorMenu = 155;
 
 CWnd* WindowOf(CWnd* wnd) {
     return wnd && ::IsWindow(wnd->m_hWnd) ? wnd : nullptr;
@@ -40,6 +41,7 @@ VrCtContentView::~VrCtContentView() {
     // go): it must not call a view that is gone.
     if (m_paneGroup)
         m_paneGroup->SetContentView(nullptr);
+    UnloadLoadedModules();
 }
 
 void VrCtContentView::RefreshLocation() {}
@@ -340,16 +342,7 @@ BOOL VrCtContentView::SelectRememberedItem() {
     return found >= 0;
 }
 
-BOOL VrCtContentView::CanExpandPath(LPCWSTR) {
-    // The file type lookup of the extension registry comes with the extension objects.
-    return m_tree && ::IsWindow(m_tree->m_hWnd) && IsExtensionNode(m_tree->GetSelectedItem());
-}
-
 BOOL VrCtContentView::IsExtensionNode(HTREEITEM) {
-    return FALSE;
-}
-
-BOOL VrCtContentView::FindNodeHandler(HTREEITEM, CLSID*, CString&) {
     return FALSE;
 }
 
@@ -410,8 +403,7 @@ BOOL VrCtContentView::SelectNodeAtPoint(CPoint point) {
 BOOL VrCtContentView::ClearPalette() {
     if (!m_list || !::IsWindow(m_list->m_hWnd))
         return FALSE;
-    // Releasing the items to the current extension comes with the extension objects; the
-    // collection is still taken so that an item whose data cannot be read fails the same way.
+    std::vector<LONGLONG> released;
     const int count = m_list->GetItemCount();
     for (int item = 0; item < count; ++item) {
         LVITEMW record{};
@@ -419,8 +411,11 @@ BOOL VrCtContentView::ClearPalette() {
         record.iItem = item;
         if (!m_list->GetItem(&record))
             return FALSE;
-        (void)IsReleasableItem(static_cast<DWORD_PTR>(record.lParam));
+        if (IsReleasableItem(static_cast<DWORD_PTR>(record.lParam)))
+            released.push_back(static_cast<LONGLONG>(record.lParam));
     }
+    // The current extension frees what its items' data stand for before the items go.
+    ReleaseToExtension(released);
     m_list->DeleteAllItems();
     RedrawPreview();
     return TRUE;
@@ -447,11 +442,6 @@ void VrCtContentView::SortPalette(VrCtSortInfo* sort) {
 
 BOOL VrCtContentView::IsPaletteNode(HTREEITEM) {
     return TRUE;
-}
-
-BOOL VrCtContentView::ReactivateExtension() {
-    m_rememberedItem.Empty();
-    return FALSE;
 }
 
 BOOL VrCtContentView::IsComputerNode(HTREEITEM) {
@@ -495,8 +485,12 @@ void VrCtContentView::OnNavigatorSelChanged(NMHDR*, LRESULT*) {
     GetLocation(m_location);
     m_rememberedItem.Empty();
     PostToFrame(contora::Messages().set_status_bar_text);
-    if (changed)
-        ClearPalette();
+    if (!changed)
+        return;
+    // The items go to the extension that owned them; then the new node's extension (if it
+    // has one) becomes current and fills the palette.
+    ClearPalette();
+    SelectNodeExtension(selected);
 }
 
 void VrCtContentView::OnNavigatorRightClick() {
@@ -516,37 +510,13 @@ void VrCtContentView::OnPaletteDoubleClick(NMHDR*, LRESULT*) {}
 
 void VrCtContentView::OnPaletteClick(NMHDR*, LRESULT*) {}
 
-void VrCtContentView::OnPaletteColumnClick(NMHDR* header, LRESULT*) {
-    // A column click while an extension is current belongs to the extension (not built yet).
-    if (!header)
-        return;
-    const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
-    if (click->iSubItem == m_sortColumn)
-        m_sortDescending = !m_sortDescending;
-    m_sortColumn = click->iSubItem;
-    VrCtSortInfo sort{m_sortColumn, m_sortDescending};
-    SortPalette(&sort);
-}
-
 void VrCtContentView::OnNavigatorDoubleClick(NMHDR*, LRESULT*) {}
 
 void VrCtContentView::OnPaletteMouseMove(UINT, CPoint) {}
 
 void VrCtContentView::OnNavigatorSelChanging(NMHDR*, LRESULT*) {}
 
-void VrCtContentView::DrawPreview() {}
-
 void VrCtContentView::DescribeSelectedItem() {}
-
-void VrCtContentView::OnPreviewRightButtonUp(int, int) {}
-
-void VrCtContentView::OnPaletteItemSelected(int) {}
-
-void VrCtContentView::OnPaletteItemChanged(NMHDR*, LRESULT*) {
-    RedrawPreview();
-}
-
-void VrCtContentView::OnPaletteItemActivated(int) {}
 
 BOOL VrCtContentView::IsProtectedNode(HTREEITEM) {
     return FALSE;

@@ -4,6 +4,18 @@
 // list, and receives every event of its panes through the virtual operations below. The
 // virtual operations keep their order: the tabs and separately built code rely on the slots.
 //
+// Extension side: a navigator node whose text names a registered file type (a file node) or
+// whose parent's does (a content-type node; ".dxf", ".dwt" and ".dws" count as ".dwg") has a
+// handler class (FindNodeHandler). When such a node becomes the selected one, the palette is
+// cleared (its items released to the extension that owned them), the handler's extension
+// object is got started and becomes current, and its NavigatorNodeSelected fills the palette.
+// While an extension is current, item selection, preview drawing (exactly one selected item),
+// column clicks (no own sort then), the preview's right button, activation (IsExpandable,
+// then PaletteItemActivated) and ClearPalette (ReleasePaletteItems) go to it; its failures are
+// reported (E_NOTIMPL silent). Host plug-ins loaded for extensions are unloaded by the
+// destructor. Paths are handed to the host's drawing component (OpenDrawing,
+// OpenFolderDrawings) or to a handler class (SendToHandler).
+//
 // Menus (content_view_menus.cpp), each loaded from the resource module and tracked at the
 // pointer with the frame as owner: ShowNavigatorMenu shows menu GetNavigatorMenuId (155) and,
 // unless OnNavigatorMenuCommand handles the command (its point in the tree's client
@@ -15,15 +27,8 @@
 // "<name>(2).lnk", "<name>(3).lnk"... into the favourites folder ("Drive_X" for a drive root).
 //
 // Not built yet (the base answers as noted and does nothing else):
-// - extension objects: FindNodeHandler (FALSE), the "get extension" call, reporting extension
-//   failures, ReactivateExtension (forgets the remembered item, FALSE), and every call into
-//   the current extension (ClearPalette does not release items to it, a column click and the
-//   preview's right button act as if no extension were current); CanExpandPath answers only
-//   IsExtensionNode of the selected node (no file-type lookup);
 // - the menus' commands 37010 to 37016 (home, the folder's drawings, open drawing, send to
 //   handler): they are not in the menus and not dispatched;
-// - handing paths to the host's components (open folder's drawings, open drawing, send to
-//   handler), and unloading the loaded modules in the destructor (none are loaded yet);
 // - OnNavigatorSelChanged does the base steps except recording the location in the back list
 //   (the toolbar's); the status text is shown by posting "SetStatusBarText" to the frame,
 //   whose handler adds the direction mark.
@@ -35,6 +40,7 @@
 #include <vector>
 
 #include "base/guid.h"
+#include "base/types.h"
 #include "framework/arrays.h"
 #include "framework/cstring.h"
 #include "framework/geometry.h"
@@ -50,6 +56,7 @@ class CVrCtPreview;
 class CVrCtTreeCtrl;
 class CVrCtViewFrame;
 class CWnd;
+struct IUnknown;
 struct IVrCtContentView;
 
 // One image of a tab's bitmap strips and where it went in the shared image lists.
@@ -177,7 +184,10 @@ public:
     virtual void DrawPreview();
     virtual void DescribeSelectedItem();
     virtual void OnPreviewRightButtonUp(int x, int y);
+    // item became the selected one: the current extension's PaletteItemSelected, then the
+    // preview is redrawn.
     virtual void OnPaletteItemSelected(int item);
+    // Forwards an item that became selected to OnPaletteItemSelected; redraws the preview.
     virtual void OnPaletteItemChanged(NMHDR* header, LRESULT* result);
     virtual void OnPaletteItemActivated(int item);
     virtual UINT GetNavigatorMenuId();
@@ -189,6 +199,18 @@ public:
     // ---- non-virtual operations ----
     // Switches the item list to a view mode (0 to 3); the current mode does nothing.
     void SetPaletteViewMode(int mode);
+    // The extension object of a class through the frame's component cache; host plug-ins
+    // loaded for it are remembered and unloaded with the view. The object is borrowed.
+    HRESULT GetExtension(REFCLSID clsid, bool started, bool report, IVrCtContentView** extension);
+    // Shows an extension's failure (nothing for success and E_NOTIMPL).
+    void ReportExtensionFailure(HRESULT hr, IUnknown* extension);
+    // Hands a drawing's path to the host's drawing component, which opens it as a document.
+    BOOL OpenDrawing(LPCWSTR path);
+    // The same with a folder, whose drawings open; a folder without a ".dwg" file shows
+    // string 5107 and opens nothing.
+    BOOL OpenFolderDrawings(LPCWSTR folder);
+    // Hands a path to the extension of a class (not started) through its opener interface.
+    BOOL SendToHandler(LPCWSTR path, REFCLSID clsid);
     // The text from the last "." to the end, dot included; empty without a dot.
     static CString ExtensionOfPath(const CString& path);
     // The base comparison: the item data as signed integers, in the descriptor's direction.
@@ -206,6 +228,9 @@ public:
     int GetSortColumn() const { return m_sortColumn; }
     bool IsSortDescending() const { return m_sortDescending; }
     HTREEITEM GetCurrentNode() const { return m_currentNode; }
+    IVrCtContentView* GetCurrentExtension() const { return m_currentExtension; }
+    const CString& GetExtensionLocation() const { return m_extensionLocation; }
+    const std::vector<CString>& GetLoadedModules() const { return m_loadedModules; }
     const CString& GetLocationText() const { return m_location; }
     const CString& GetFavoritesFolder() const { return m_favoritesFolder; }
     void SetFavoritesFolder(const CString& folder) { m_favoritesFolder = folder; }
@@ -237,6 +262,20 @@ protected:
     void RedrawPreview() const;
     // Sets the description text, when there is a description pane.
     void SetDescriptionText(LPCWSTR text) const;
+    // The node's handler becomes the current extension and fills the palette; without one
+    // (or when its object cannot be had) no extension is current.
+    void SelectNodeExtension(HTREEITEM node);
+    // The extension location, a backslash and the item's name.
+    CString ExtensionItemPath(int item) const;
+    // ReleasePaletteItems with the values, while an extension is current and there are any.
+    void ReleaseToExtension(const std::vector<LONGLONG>& items);
+    // Expands the current node and selects its child of that name.
+    BOOL OpenChildNode(const CString& name);
+    // Calls the object's opener interface with a one-path array; failures are reported as
+    // report_as's (an extension) or, without it, as the system error of the code.
+    BOOL HandPathTo(IUnknown* object, LPCWSTR path, IUnknown* report_as);
+    // Asks the host's dynamic linker to unload each module loaded for an extension.
+    void UnloadLoadedModules();
 
     CVrCtContentFrame* m_frame = nullptr;
     CVrCtViewFrame* m_paneGroup = nullptr;
