@@ -383,6 +383,18 @@ TEST_F(ViewExtensionTest, FolderWithoutDrawingsShowsItsMessageAndOpensNothing) {
     EXPECT_EQ(vrDocManagerPtr()->documentCount(), 0);
 }
 
+// The handler is got without being started; one that does not take paths (the test extension
+// has no opener interface) is reported and nothing opens.
+TEST_F(ViewExtensionTest, SendToAHandlerWithoutTheOpenerInterfaceIsReported) {
+    EXPECT_FALSE(m_tab->SendToHandler(SamplePath("Furniture.dxf").c_str(), kClsidTestExtensionA));
+    EXPECT_EQ(m_record->Count(u"Initialize"), 1);
+    EXPECT_EQ(m_record->Count(u"Start"), 0);
+    ASSERT_EQ(controls::ModalLog().size(), 1u);
+    EXPECT_EQ(controls::ModalLog()[0].text,
+              base::SystemMessageText(static_cast<DWORD>(E_NOINTERFACE)));
+    EXPECT_EQ(vrDocManagerPtr()->documentCount(), 0);
+}
+
 // A host plug-in loaded for an extension is unloaded when the view goes. TestApp.vrx is a
 // host plug-in serving a class that is no content extension: the host loads it, the object
 // cannot be had, and the module stays loaded on the view's behalf. The host's COM loader keeps
