@@ -13,46 +13,7 @@ set -euo pipefail
 vrelion=$1
 vrreg=$2
 program=$(dirname "$(dirname "$vrelion")")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
-done
-
-tmp_root=${CONTORA_TEST_TMP:-/tmp}
-mkdir -p "$tmp_root"
-work=$(mktemp -d "$tmp_root/contora-xvfb.XXXXXX")
-xvfb_pid=
-host_pid=
-cleanup() {
-  set +e  # every step runs, so that the X server never outlives the test
-  if [ -n "$host_pid" ]; then kill "$host_pid" 2>/dev/null; wait "$host_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- host output"; cat "$work/host.out" 2>/dev/null || true
-  echo "--- host errors"; cat "$work/host.err" 2>/dev/null || true
-  exit 1
-}
-
-wait_within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.01
-  done
-}
-wait_until() { wait_within 10 "$@"; }
-has_display_number() { grep -q '^[0-9]' "$work/display" 2>/dev/null; }
-find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-window_mapped() { [ -n "$(find_window "$1")" ]; }
-window_gone() { [ -z "$(find_window "$1")" ]; }
-printed() { grep -qF -- "$1" "$work/host.out" 2>/dev/null; }
-host_exited() { ! kill -0 "$host_pid" 2>/dev/null; }
+source "$(dirname "$0")/../scripts/testing/xvfb_session.sh" contora-xvfb
 
 # The palette's state key must exist for the palette to save into it (the palette opens it,
 # never creates it).
@@ -61,17 +22,9 @@ cp "$program/vrelion-machine.db" "$work/machine.db"
 "$vrreg" --machine-hive "$work/machine.db" --user-hive "$work/user.db" \
   set "$state_key" NavigatorWidth REG_DWORD 180 >/dev/null || fail "vrreg could not make the state key"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
-xvfb_pid=$!
-wait_until has_display_number || fail "Xvfb did not start: $(cat "$work/xvfb.out")"
-export DISPLAY=:$(head -n1 "$work/display")
-export NO_AT_BRIDGE=1
-export GSETTINGS_BACKEND=memory
-unset XAUTHORITY WAYLAND_DISPLAY
+start_xvfb
 
-(cd "$work" && exec "$vrelion" --machine-hive machine.db --user-hive user.db \
-    >"$work/host.out" 2>"$work/host.err") &
-host_pid=$!
+start_host "$vrelion"
 
 wait_until window_mapped "Vrelion" || fail "the main window did not appear"
 win=$(find_window "Vrelion")
