@@ -10,29 +10,13 @@ Each tab image is a small folder (folders tab), sheet (open drawings), box (cust
 face (history) whose colour steps through a palette with the image number, so that images
 are told apart. Run it from this folder; its output is committed beside it.
 """
-import struct
+from bmp import write_bmp
 
 MAGENTA = (255, 0, 255)
 PALETTE = [(46, 94, 150), (214, 150, 40), (60, 140, 80), (170, 60, 60), (110, 80, 160),
            (40, 140, 150), (120, 120, 120)]
 WHITE = (255, 255, 255)
 DARK = (30, 40, 60)
-
-
-def write_bmp(name, width, height, pixel):
-    row = (width * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        line += b"\0" * (row - width * 3)
-        data += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(name, "wb") as out:
-        out.write(header + info + data)
 
 
 def folder(u, v, colour):

@@ -9,28 +9,12 @@ white, the colour the preview draws them transparent with:
 
 Run it from this folder; its output is committed beside it.
 """
-import struct
+from bmp import write_bmp
 
 WHITE = (255, 255, 255)
 BLUE = (40, 90, 170)
 AMBER = (230, 160, 30)
 DARK = (60, 50, 30)
-
-
-def write_bmp(name, width, height, pixel):
-    row = (width * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        line += b"\0" * (row - width * 3)
-        data += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(name, "wb") as out:
-        out.write(header + info + data)
 
 
 def arrow(x, y):
