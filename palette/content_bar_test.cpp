@@ -21,6 +21,7 @@
 #include "palette/module_pointers.h"
 #include "palette/registered_messages.h"
 #include "registry/hives.h"
+#include "testing/temp_folder.h"
 #include "vrelion/api.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
@@ -57,12 +58,8 @@ protected:
     void SetUp() override {
         win::ResetWindowSystemForTesting();
         InitCommonControls();
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::filesystem::path parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = (parent / "contora-palette-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_folder = m_temp.Path();
         registry::ConfigureHives((m_folder / "machine.db").string(),
                                  (m_folder / "user.db").string());
 
@@ -95,8 +92,6 @@ protected:
         m_barHost.reset();
         FreeLibrary(Pointers().resources);
         Pointers() = ModulePointers{};
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     // The set made as the show command makes it, with the resource module current.
@@ -135,6 +130,7 @@ protected:
         return {m_states.m_values.begin() + start, m_states.m_values.end()};
     }
 
+    contora::testing::TempFolder m_temp{"contora-palette"};
     std::filesystem::path m_folder;
     CFrameWnd* m_mainFrame = nullptr;  // deletes itself with its window
     std::unique_ptr<CWnd> m_pane;

@@ -26,6 +26,7 @@
 #include "registry/reg_file.h"
 #include "registry/registry.h"
 #include "registry/scoped_key.h"
+#include "testing/temp_folder.h"
 #include "vrelion/core/host.h"
 #include "vrelion/core/ui_hooks.h"
 #include "vrelion/db_host_services.h"
@@ -46,12 +47,8 @@ protected:
     void SetUp() override {
         win::ResetWindowSystemForTesting();
         InitCommonControls();
-        const char* base = std::getenv("CONTORA_TEST_TMP");
-        std::filesystem::path parent = base && *base ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = (parent / "contora-frame-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        ASSERT_FALSE(m_temp.Path().empty());
+        m_folder = m_temp.Path();
         // The shell's Favorites folder (where the frame makes its own) lies inside the folder.
         setenv("XDG_DATA_HOME", (m_folder / "data").string().c_str(), 1);
         setenv("HOME", m_folder.string().c_str(), 1);
@@ -87,8 +84,6 @@ protected:
         m_barHost.reset();
         FreeLibrary(Pointers().resources);
         Pointers() = ModulePointers{};
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     // Imports .reg text, $P and $U replaced by the product paths.
@@ -152,6 +147,7 @@ protected:
         return folder / name;
     }
 
+    contora::testing::TempFolder m_temp{"contora-frame"};
     std::filesystem::path m_folder;
     std::u16string m_productPath;
     std::u16string m_userPath;
