@@ -49,6 +49,7 @@ window_mapped() { [ -n "$(find_window "$1")" ]; }
 window_gone() { [ -z "$(find_window "$1")" ]; }
 printed() { grep -qF -- "$1" "$work/host.out" 2>/dev/null; }
 host_exited() { ! kill -0 "$host_pid" 2>/dev/null; }
+display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
 
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.out" &
@@ -58,6 +59,8 @@ start_xvfb() {
   export NO_AT_BRIDGE=1            # no accessibility bus on this display
   export GSETTINGS_BACKEND=memory  # nor a session bus for dconf
   unset XAUTHORITY WAYLAND_DISPLAY
+  # A loaded machine can name the display before it takes clients.
+  wait_until display_answers || fail "the display $DISPLAY takes no clients: $(cat "$work/xvfb.out")"
 }
 
 start_host() {

@@ -75,6 +75,9 @@ wait_until has_display_number || fail "Xvfb did not start: $(cat "$work/xvfb.out
 export DISPLAY=:$(head -n1 "$work/display")
 export NO_AT_BRIDGE=1  # no accessibility bus on this display
 unset XAUTHORITY WAYLAND_DISPLAY
+# A loaded machine can name the display before it takes clients.
+display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+wait_until display_answers || fail "the display $DISPLAY takes no clients: $(cat "$work/xvfb.out")"
 
 "$demo" --event-log "$log" >"$work/demo.out" 2>&1 &
 demo_pid=$!
