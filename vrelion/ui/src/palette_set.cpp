@@ -205,20 +205,31 @@ BOOL CNwUiPaletteSet::SetActivePalette(int index) {
 
 // --- layout
 
-CRect CNwUiPaletteSet::TitleBarRect() const {
+namespace {
+
+// The client area less the docked splitter edge and the border: where the title bar and the
+// palettes go.
+CRect InsideBorders(const CNwUiPaletteSet& set) {
     CRect client;
-    GetClientRect(&client);
-    switch (GetDockedSide()) {
+    set.GetClientRect(&client);
+    switch (set.GetDockedSide()) {
         case CBRS_ALIGN_LEFT:
-            client.right -= kSplitterWidth;
+            client.right -= CNwUiDockControlBar::kSplitterWidth;
             break;
         case CBRS_ALIGN_RIGHT:
-            client.left += kSplitterWidth;
+            client.left += CNwUiDockControlBar::kSplitterWidth;
             break;
         default:
             break;
     }
     client.DeflateRect(kBorder, kBorder);
+    return client;
+}
+
+}  // namespace
+
+CRect CNwUiPaletteSet::TitleBarRect() const {
+    CRect client = InsideBorders(*this);
     if (m_titleBar == kNwUiTitleBarRight) {
         return CRect(std::max(client.left, client.right - kTitleBarWidth), client.top, client.right,
                      client.bottom);
@@ -262,19 +273,7 @@ CRect CNwUiPaletteSet::MenuButtonRect() const {
 }
 
 CRect CNwUiPaletteSet::PaletteAreaRect() const {
-    CRect client;
-    GetClientRect(&client);
-    switch (GetDockedSide()) {
-        case CBRS_ALIGN_LEFT:
-            client.right -= kSplitterWidth;
-            break;
-        case CBRS_ALIGN_RIGHT:
-            client.left += kSplitterWidth;
-            break;
-        default:
-            break;
-    }
-    client.DeflateRect(kBorder, kBorder);
+    CRect client = InsideBorders(*this);
     CRect title = TitleBarRect();
     if (m_titleBar == kNwUiTitleBarRight) {
         client.right = title.left;
