@@ -31,7 +31,16 @@ public:
     const CString& GetHome() const { return m_home; }
     HTREEITEM GetDesktopNode() const { return m_desktopNode; }
 
+    // ---- palette contents: filling, columns, sorting, status text, opening, shortcuts,
+    // ---- context menus, home and favourites (desktop_palette*.cpp and neighbours) ----
+
+    // ---- end of palette contents ----
+
 private:
+    // ---- palette contents' members ----
+
+    // ---- end of palette contents' members ----
+
     CString m_home;
     HTREEITEM m_desktopNode = nullptr;
 };
