@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/text.h"
+#include "drawing/table_copy.h"
 
 namespace drawing {
 namespace {
@@ -225,44 +226,18 @@ CopyResult CopyBlock(const Drawing& source, std::u16string_view name, Drawing& t
     collector.Visit(*root);
     Needs needs = collector.Finish();
 
-    for (const std::u16string& n : needs.layers) {
-        const Layer* l = source.FindLayer(n);
-        if (l && !target.FindLayer(n)) {
-            target.layers.push_back(*l);
-            needs.linetypes.insert(l->linetype);  // a copied layer brings its linetype
+    // The tables the entities refer to, with their own dependencies.
+    std::vector<TableEntryName> tables;
+    auto want = [&](TableKind kind, const std::set<std::u16string, base::NoCaseLess>& names) {
+        for (const std::u16string& n : names) {
+            tables.push_back({kind, n});
         }
-    }
-    for (const std::u16string& n : needs.dim_styles) {
-        const DimStyle* ds = source.FindDimStyle(n);
-        if (ds && !target.FindDimStyle(n)) {
-            DimStyle copy = *ds;
-            for (double* v : {&copy.arrow_size, &copy.text_height, &copy.extension_extend,
-                              &copy.extension_offset, &copy.text_gap}) {
-                *v *= f;
-            }
-            target.dim_styles.push_back(std::move(copy));
-            needs.text_styles.insert(ds->text_style);
-        }
-    }
-    for (const std::u16string& n : needs.text_styles) {
-        const TextStyle* st = source.FindTextStyle(n);
-        if (st && !target.FindTextStyle(n)) {
-            TextStyle copy = *st;
-            copy.height *= f;
-            target.text_styles.push_back(std::move(copy));
-        }
-    }
-    for (const std::u16string& n : needs.linetypes) {
-        const Linetype* lt = source.FindLinetype(n);
-        if (lt && !target.FindLinetype(n)) {
-            Linetype copy = *lt;
-            copy.pattern_length *= f;
-            for (double& e : copy.pattern) {
-                e *= f;
-            }
-            target.linetypes.push_back(std::move(copy));
-        }
-    }
+    };
+    want(TableKind::kLayer, needs.layers);
+    want(TableKind::kDimStyle, needs.dim_styles);
+    want(TableKind::kTextStyle, needs.text_styles);
+    want(TableKind::kLinetype, needs.linetypes);
+    CopyTableEntries(source, tables, target, f);
     for (const Block* b : needs.blocks) {
         if (target.FindBlock(b->name)) {
             continue;  // the target's own definition stays

@@ -6,21 +6,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "database.h"
 #include "drawing/block_copy.h"
-#include "drawing/dxf_reader.h"
-#include "fs/attributes.h"
-#include "fs/paths.h"
 #include "host_state.h"
+#include "source_drawing.h"
 
 namespace vrelion {
 namespace {
 
-Vr::ErrorStatus Fail(Vr::ErrorStatus status, const std::u16string& message) {
-    if (Host::State* host = CurrentState())
-        host->command_line.Print(message + u"\n");
-    return status;
-}
+constexpr auto Fail = FailWithMessage;
 
 bool Finite(const BlockPlacement& placement) {
     return std::isfinite(placement.point[0]) && std::isfinite(placement.point[1]) &&
@@ -42,11 +35,9 @@ Vr::ErrorStatus InsertBlockFromDrawing(VrApDocument* target, const drawing::Draw
         return Fail(Vr::eInvalidInput, u"Cannot insert " + name +
                                            u": the point, scale or rotation is not a usable "
                                            u"number (the scale must be above 0).");
-    if (!host->documents.contains(target))
-        return Fail(Vr::eNotOpen, u"Cannot insert " + name + u": the drawing is not open.");
-    if (target->lockMode(false) != VrAp::kNotLocked)
-        return Fail(Vr::eLockViolation, u"Cannot insert " + name + u": " + target->docTitle() +
-                                            u" is in use by a command.");
+    if (const Vr::ErrorStatus status = CheckTargetDocument(target, u"Cannot insert " + name);
+        status != Vr::eOk)
+        return status;
     const drawing::Block* block = source.FindBlock(name);
     if (!block)
         return Fail(Vr::eKeyNotFound, from + u" has no block named " + name + u".");
@@ -80,32 +71,13 @@ Vr::ErrorStatus InsertBlockFromDrawing(VrApDocument* target, const drawing::Draw
 
 Vr::ErrorStatus InsertBlockFromFile(VrApDocument* target, const WCHAR* source_path,
                                     const WCHAR* block_name, const BlockPlacement& placement) {
-    if (!source_path || !*source_path)
-        return Fail(Vr::eInvalidInput, u"Cannot insert: no drawing file was named.");
-    const std::u16string full = FullWindowsPath(source_path);
-    const std::u16string shown = full.empty() ? std::u16string(source_path) : full;
-    const DWORD attributes =
-        full.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(full.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return Fail(Vr::eFileAccessErr,
-                    u"Cannot insert from " + shown + u": the file does not exist.");
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return Fail(Vr::eFileAccessErr,
-                    u"Cannot insert from " + shown + u": it is a folder, not a drawing.");
-    const auto host_path = fs::WindowsPathToHost(full);
-    if (!host_path)
-        return Fail(Vr::eFileAccessErr,
-                    u"Cannot insert from " + shown + u": " + ErrorText(GetLastError()) + u".");
-    drawing::ReadResult read = drawing::ReadDxfFile(*host_path);
-    if (!read.Ok()) {
-        if (read.error->line == 0)
-            return Fail(Vr::eFileAccessErr,
-                        u"Cannot insert from " + shown + u": " + read.error->message + u".");
-        return Fail(Vr::eBadDrawing, u"Cannot insert from " + shown +
-                                         u": it is not a readable DXF drawing (" +
-                                         read.error->message + u").");
-    }
-    return InsertBlockFromDrawing(target, read.drawing, full.c_str(), block_name, placement);
+    drawing::Drawing source;
+    std::u16string full;
+    if (const Vr::ErrorStatus status =
+            ReadSourceDrawing(source_path, u"Cannot insert", &source, &full);
+        status != Vr::eOk)
+        return status;
+    return InsertBlockFromDrawing(target, source, full.c_str(), block_name, placement);
 }
 
 }  // namespace vrelion
