@@ -17,6 +17,7 @@
 #include "group_fields.h"
 #include "group_reader.h"
 #include "text_codec.h"
+#include "thumbnail_section.h"
 
 namespace drawing {
 namespace detail {
@@ -27,19 +28,6 @@ uint64_t ParseHandle(std::string_view s) {
     uint64_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 16);
     return ec == std::errc() && end == s.data() + s.size() ? v : 0;
-}
-
-int HexNibble(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 std::u16string Widen(std::string_view s) {
@@ -691,42 +679,7 @@ private:
     }
 
     // ---- THUMBNAILIMAGE ----
-    bool ReadThumbnail() {
-        Group g;
-        std::vector<uint8_t> data;
-        while (m_in.Next(g)) {
-            if (g.code == 0) {
-                if (TrimValue(g.text) == "ENDSEC") {
-                    m_dwg.thumbnail = std::move(data);
-                    return true;
-                }
-                m_in.Fail(g.line,
-                          u"unexpected '" + Widen(TrimValue(g.text)) + u"' in the thumbnail");
-                return false;
-            }
-            if (g.code != 310) {
-                continue;
-            }
-            if (m_in.Binary()) {
-                data.insert(data.end(), g.text.begin(), g.text.end());
-                continue;
-            }
-            std::string_view hex = TrimValue(g.text);
-            if (hex.size() % 2 != 0) {
-                m_in.Fail(g.line, u"the thumbnail's hexadecimal data has an odd length");
-                return false;
-            }
-            for (size_t k = 0; k < hex.size(); k += 2) {
-                int hi = HexNibble(hex[k]), lo = HexNibble(hex[k + 1]);
-                if (hi < 0 || lo < 0) {
-                    m_in.Fail(g.line, u"the thumbnail's data is not hexadecimal");
-                    return false;
-                }
-                data.push_back(static_cast<uint8_t>(hi * 16 + lo));
-            }
-        }
-        return Truncated(u"section THUMBNAILIMAGE");
-    }
+    bool ReadThumbnail() { return ReadThumbnailSection(m_in, m_dwg.thumbnail); }
 
     // ---- handles to names ----
     void Resolve() {

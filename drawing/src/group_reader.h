@@ -51,6 +51,13 @@ public:
         m_pushed = g;
         m_has_pushed = true;
     }
+    // Goes on reading at a byte offset where a group starts (a code line in ASCII); lines
+    // are then counted from there.
+    void Seek(size_t position) {
+        m_pos = position;
+        m_line = 1;
+        m_has_pushed = false;
+    }
     // Skips groups up to the next group 0, which the next Next() gives. False as Next().
     bool SkipToNextZero() { return SkipToZero({}); }
     // Skips groups up to the next group 0 whose value is one of stops (any group 0 when
