@@ -117,7 +117,8 @@ HRESULT AddTableEntries(const std::u16string& drawing_path,
     else
         status = vrelion::AddTableEntriesFromFile(target, drawing_path.c_str(), entries);
     if (status != Vr::eOk)
-        return FailWith(u"The " + what + u" were not added.");
+        return FailWith(entries.size() == 1 ? u"The " + what + u" was not added."
+                                            : u"The " + what + u" were not added.");
     return S_OK;
 }
 

@@ -65,6 +65,15 @@ Vr::ErrorStatus AddTableEntriesFromDrawing(VrApDocument* target, const drawing::
     if (const Vr::ErrorStatus status = CheckTargetDocument(target, Refusal(entries));
         status != Vr::eOk)
         return status;
+    const drawing::Drawing& current = target->database()->drawing();
+    const bool table_style = std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+        return entry.kind == drawing::TableKind::kTableStyle;
+    });
+    if (table_style && current.header.version < drawing::DxfVersion::R2004)
+        return Fail(Vr::eNotApplicable,
+                    Refusal(entries) + u": " + target->docTitle() + u" is an " +
+                        std::u16string(drawing::VersionName(current.header.version)) +
+                        u" drawing, and drawings before R2004 hold no table styles.");
     for (const drawing::TableEntryName& entry : entries) {
         if (!drawing::HasTableEntry(source, entry.kind, entry.name))
             return Fail(Vr::eKeyNotFound, from + u" has no " +
@@ -74,7 +83,6 @@ Vr::ErrorStatus AddTableEntriesFromDrawing(VrApDocument* target, const drawing::
 
     // What the document has already stays; when that is everything, nothing changes (which
     // also covers a source that is the document's own drawing).
-    const drawing::Drawing& current = target->database()->drawing();
     bool anything_new = false;
     for (const drawing::TableEntryName& entry : entries)
         anything_new = anything_new || !drawing::HasTableEntry(current, entry.kind, entry.name);

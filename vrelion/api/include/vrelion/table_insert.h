@@ -17,6 +17,8 @@
 //   eFileAccessErr    the source file is missing or cannot be read
 //   eBadDrawing       the source file is not a readable DXF drawing
 //   eKeyNotFound      the source has no entry of one of the names (letter case is ignored)
+//   eNotApplicable    a table style for a document of a release before R2004 (R2000, what
+//                     the host saves such drawings as, has no table styles: it would be lost)
 #pragma once
 
 #include <vector>
