@@ -79,6 +79,13 @@ HRESULT InsertBlock(const ItemRef& item) {
     VrApDocument* target = CurrentDocument();
     if (!target)
         return FailWith(u"No drawing is open to insert the block " + item.name + u" into.");
+    // A command that waits at a prompt in the drawing holds it: asking for a point in the
+    // middle of that command's prompt would only lead to a refused insertion.
+    if (target->lockMode(false) != VrAp::kNotLocked) {
+        vrutPrintf(u"Cannot insert %s: %s is in use by a command.\n", item.name.c_str(),
+                   target->docTitle());
+        return FailWith(u"The block " + item.name + u" was not inserted.");
+    }
     const std::u16string prompt = u"Insertion point for " + item.name + u": ";
     vrelion::BlockPlacement placement;
     const int answer = vredGetPoint(nullptr, prompt.c_str(), placement.point);

@@ -252,6 +252,45 @@ TEST_F(DrawingCommandsTest, AnXrefOpensTheDrawingItRefersTo) {
     EXPECT_EQ(vrDocManagerPtr()->documentCount(), 2);
 }
 
+// Answers the prompts of a command that runs in the document by activating items from the
+// palette first, as a user who double-clicks while the command waits; then cancels.
+class ActivatingSource : public vrelion::LineSource {
+public:
+    explicit ActivatingSource(std::vector<ItemRef> items) : m_items(std::move(items)) {}
+    bool WaitForInput(vrelion::CommandLine&, const vrelion::Prompt&) override {
+        for (const ItemRef& item : m_items)
+            results.push_back(ActivateItem(item));
+        m_items.clear();
+        return false;
+    }
+    std::vector<HRESULT> results;
+
+private:
+    std::vector<ItemRef> m_items;
+};
+
+void WaitingCommand() {
+    WCHAR answer[16];
+    vredGetString(0, u"Waiting: ", answer, 16);
+}
+
+TEST_F(DrawingCommandsTest, ADrawingInUseByAWaitingCommandIsNotChanged) {
+    auto* stack = vrrxSysRegistryLookup<VrEdCommandStack>(VRED_COMMAND_STACK);
+    ASSERT_EQ(stack->addCommand(u"TEST", u"WAITING", u"WAITING", VRRX_CMD_MODAL, WaitingCommand),
+              Vr::eOk);
+    ActivatingSource source({{Sample("Furniture"), ContentKind::kBlocks, u"Chair"},
+                             {Sample("Furniture"), ContentKind::kLayers, u"F-FURN"}});
+    Line().SetLineSource(&source);
+    const drawing::Drawing before = Drawing();
+    Line().Submit(u"WAITING");
+    EXPECT_EQ(source.results, (std::vector<HRESULT>{E_FAIL, E_FAIL}));
+    const std::string in_use = U8(m_document->docTitle()) + " is in use by a command.\n";
+    EXPECT_EQ(NewOutput(), "Command: WAITING\nCannot insert Chair: " + in_use +
+                               "Cannot add layer F-FURN: " + in_use + "Waiting: *Cancel*\n");
+    EXPECT_TRUE(Drawing() == before);
+    Line().SetLineSource(&m_answers);
+}
+
 TEST_F(DrawingCommandsTest, FailuresAnswerAnErrorObjectAndChangeNothing) {
     const stdfs::path truncated = m_folder.File("truncated.dxf");
     {
