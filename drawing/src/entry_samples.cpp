@@ -61,6 +61,22 @@ std::vector<Entity>& Model(Drawing& d) {
     return d.EnsureModelSpace().entities;
 }
 
+// The length of one repeat of the pattern as drawn: its elements' lengths (a file's own total
+// may disagree with them); 0 for a continuous line.
+double PatternPeriod(const Linetype& lt) {
+    double period = 0;
+    for (double element : lt.pattern) {
+        period += std::fabs(element);
+    }
+    return period > 0 ? period : std::max(lt.pattern_length, 0.0);
+}
+
+// The linetype scale at which the pattern repeats `repeats` times along the sample's width.
+double ScaleForRepeats(const Linetype* lt, int repeats) {
+    const double period = lt ? PatternPeriod(*lt) : 0;
+    return period > 0 ? kSampleLength / (std::max(repeats, 1) * period) : 1;
+}
+
 std::u16string FormatNumber(double value, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(decimals, 0, 8), value);
@@ -85,9 +101,7 @@ std::optional<Drawing> LayerSample(const Drawing& source, std::u16string_view na
                       Point3{kSampleLength, 2}};
     Model(d).push_back(Make(swatch, EntityKind::Solid, shown.name));
     Entity line = LineEntity({0, 0}, {kSampleLength, 0}, shown.name);
-    if (const Linetype* lt = d.FindLinetype(shown.linetype); lt && lt->pattern_length > 0) {
-        line.linetype_scale = kSampleLength / (3 * lt->pattern_length);
-    }
+    line.linetype_scale = ScaleForRepeats(d.FindLinetype(shown.linetype), 3);
     Model(d).push_back(line);
     return d;
 }
@@ -102,10 +116,8 @@ std::optional<Drawing> LinetypeSample(const Drawing& source, std::u16string_view
     d.linetypes.push_back(*lt);
     Entity line = LineEntity({0, 0}, {kSampleLength, 0});
     line.linetype = lt->name;
-    line.lineweight = 35;
-    if (lt->pattern_length > 0) {
-        line.linetype_scale = kSampleLength / (std::max(repeats, 1) * lt->pattern_length);
-    }
+    line.lineweight = 50;
+    line.linetype_scale = ScaleForRepeats(lt, repeats);
     Model(d).push_back(line);
     return d;
 }

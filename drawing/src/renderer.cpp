@@ -188,7 +188,8 @@ private:
         bool on = true;
         for (double p : lt->pattern) {
             bool dash = p >= 0;
-            double len = p == 0 ? 0.5 : std::fabs(p) * scale;
+            // A dot is a square of the pen's width, so that it shows on wide lines too.
+            double len = p == 0 ? std::max(0.5, s.width) : std::fabs(p) * scale;
             if (dashes.empty() && !dash) {
                 dashes.push_back(0);
                 on = false;
