@@ -25,13 +25,19 @@
 // PreparePaletteMenu marks it (panes, tab, view mode) and sends 40386 to 40403 and 40465 to
 // the frame. ShowPaletteItemMenu shows menu 173. CreateFavorite writes "<name>.lnk", else
 // "<name>(2).lnk", "<name>(3).lnk"... into the favourites folder ("Drive_X" for a drive root).
+// The path commands 37010 to 37016 are added to the menus by the tabs (their Prepare...Menu)
+// and run by the base: for the navigator menu's node, for the palette menu's selected node
+// and for the item menu's path (RunNodePathCommand, RunItemPathCommand): 37010 and 37012 set
+// the folders tab's home, 37011 opens the folder's drawings, 37014 the drawing, 37016 the
+// parent's drawing, 37015 sends the path to its handler class (FindNodeHandler for a node,
+// FindPathHandler for an item's path).
 //
 // Not built yet (the base answers as noted and does nothing else):
-// - the menus' commands 37010 to 37016 (home, the folder's drawings, open drawing, send to
-//   handler): they are not in the menus and not dispatched;
 // - OnNavigatorSelChanged does the base steps except recording the location in the back list
 //   (the toolbar's); the status text is shown by posting "SetStatusBarText" to the frame,
-//   whose handler adds the direction mark.
+//   whose handler adds the direction mark;
+// - 40405 sends the frame its 40389 (search from a node), which the frame does not handle
+//   until the search window exists.
 // AddNavigatorNode attaches an _ItemInfo of kind 4 to the node; the navigator frees it with
 // the node.
 #pragma once
@@ -276,6 +282,16 @@ protected:
     BOOL HandPathTo(IUnknown* object, LPCWSTR path, IUnknown* report_as);
     // Asks the host's dynamic linker to unload each module loaded for an extension.
     void UnloadLoadedModules();
+    // The menus' path commands 37010 to 37016 for a node (its path, its handler, its
+    // parent's path) or for an item's path; FALSE when the command is none of them.
+    BOOL RunNodePathCommand(UINT command, HTREEITEM node);
+    BOOL RunItemPathCommand(UINT command, const CString& path);
+    // The class of the extension handling a palette item's path, as FindNodeHandler finds a
+    // node's: a name with a suffix is a file of that type, else a content type of the file
+    // its parent component names.
+    BOOL FindPathHandler(const CString& path, CLSID* class_id);
+    // The folders tab's home location becomes path; other tabs have none.
+    void SetHomeLocation(const CString& path);
 
     CVrCtContentFrame* m_frame = nullptr;
     CVrCtViewFrame* m_paneGroup = nullptr;

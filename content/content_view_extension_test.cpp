@@ -362,6 +362,35 @@ TEST_F(ViewExtensionTest, ActivationAsksIsExpandableThenActivates) {
     EXPECT_EQ(activated[0].path, u"C:\\Drawings\\Plan.dxf\\Parts\\Door");
 }
 
+// An item the extension declares expandable opens as the child node of that name below the
+// current node, without PaletteItemActivated; without such a child it is activated.
+TEST_F(ViewExtensionTest, AnExpandableItemOpensAsTheChildNodeOfItsName) {
+    HTREEITEM door = nullptr;
+    ASSERT_TRUE(m_tab->AddNavigatorNode(m_tab->parts, VrCtContentView::kInsertLast, u"Door", 0, 0,
+                                        FALSE, &door));
+    m_tab->Select(m_tab->parts);
+    m_tab->AddItems({{u"door", 1}, {u"Window", 2}});
+    m_record->expandable = true;
+    m_record->calls.clear();
+    m_tab->OnPaletteItemActivated(0);
+    EXPECT_EQ(m_tab->GetTree()->GetSelectedItem(), door);
+    EXPECT_EQ(m_tab->GetCurrentNode(), door);
+    const auto asked = CallsOf(u"IsExpandable");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].path, u"C:\\Drawings\\Plan.dxf\\Parts\\door");
+    EXPECT_EQ(m_record->Count(u"PaletteItemActivated"), 0);
+
+    // "Window" has no node: activated instead.
+    m_tab->Select(m_tab->parts);
+    m_tab->AddItems({{u"Window", 2}});
+    m_record->calls.clear();
+    m_tab->OnPaletteItemActivated(0);
+    EXPECT_EQ(m_tab->GetTree()->GetSelectedItem(), m_tab->parts);
+    const auto activated = CallsOf(u"PaletteItemActivated");
+    ASSERT_EQ(activated.size(), 1u);
+    EXPECT_EQ(activated[0].path, u"C:\\Drawings\\Plan.dxf\\Parts\\Window");
+}
+
 TEST_F(ViewExtensionTest, OpenDrawingOpensTheSampleAsADocument) {
     ASSERT_EQ(vrDocManagerPtr()->documentCount(), 0);
     EXPECT_TRUE(m_tab->OpenDrawing(SamplePath("Furniture.dxf").c_str()));
@@ -393,6 +422,28 @@ TEST_F(ViewExtensionTest, SendToAHandlerWithoutTheOpenerInterfaceIsReported) {
     EXPECT_EQ(controls::ModalLog()[0].text,
               base::SystemMessageText(static_cast<DWORD>(E_NOINTERFACE)));
     EXPECT_EQ(vrDocManagerPtr()->documentCount(), 0);
+}
+
+// A handler with the opener interface gets the path as a one-element array tagged VT_ARRAY,
+// unstarted; its failure is reported as an extension's.
+TEST_F(ViewExtensionTest, SendToAHandlerHandsItThePath) {
+    const std::u16string path = u"C:\\Patterns\\Brick; \"old\" set.pat";
+    EXPECT_TRUE(m_tab->SendToHandler(path.c_str(), kClsidTestExtensionC));
+    const auto opened = CallsOf(u"OpenDocuments");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].object, u"C");
+    EXPECT_EQ(opened[0].path, path);
+    EXPECT_EQ(opened[0].node, VT_ARRAY);
+    EXPECT_EQ(m_record->Count(u"Start"), 0);
+    EXPECT_TRUE(controls::ModalLog().empty());
+
+    m_record->failing_method = u"OpenDocuments";
+    m_record->fail_result = E_FAIL;
+    m_record->fail_description = u"The patterns cannot be loaded.";
+    m_record->fail_help_context = 1;
+    EXPECT_FALSE(m_tab->SendToHandler(path.c_str(), kClsidTestExtensionC));
+    ASSERT_EQ(controls::ModalLog().size(), 1u);
+    EXPECT_EQ(controls::ModalLog()[0].text, u"The patterns cannot be loaded.");
 }
 
 // A host plug-in loaded for an extension is unloaded when the view goes. TestApp.vrx is a

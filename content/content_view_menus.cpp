@@ -20,6 +20,7 @@
 #include "registry/scoped_key.h"
 #include "shell/persist_file.h"
 #include "shell/shell_link.h"
+#include "views/folders/desktop_view.h"
 #include "win/cursor_pos.h"
 #include "win/window.h"
 
@@ -38,6 +39,14 @@ constexpr UINT kOpenFavoritesFromNode = 40408;
 constexpr UINT kExploreItem = 40412;
 constexpr UINT kAddItemToFavorites = 40413;
 constexpr UINT kOpenFavoritesFromItem = 40414;
+
+// Path commands the tabs add to the menus and the base runs.
+constexpr UINT kSetHome = 37010;
+constexpr UINT kOpenFolderDrawings = 37011;
+constexpr UINT kSetFolderHome = 37012;
+constexpr UINT kOpenDrawing = 37014;
+constexpr UINT kSendToHandler = 37015;
+constexpr UINT kOpenParentDrawing = 37016;
 
 // Frame commands.
 constexpr UINT kFrameFirstCommand = 40386;  // up
@@ -104,6 +113,12 @@ bool IsFileTypeRegistered(const CString& name) {
 CString LastComponent(const CString& path) {
     const int slash = path.ReverseFind(u'\\');
     return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+// The text before the last backslash (empty without one).
+CString ParentPath(const CString& path) {
+    const int slash = path.ReverseFind(u'\\');
+    return slash < 0 ? CString() : path.Left(slash);
 }
 
 // "X:" or "X:\" on a drive the system knows. GetDriveTypeW answers a path on a drive with the
@@ -196,9 +211,104 @@ BOOL VrCtContentView::ShowNavigatorMenu(HTREEITEM node) {
             m_frame->SendMessage(WM_COMMAND, kFrameOpenFavorites);
             break;
         default:
+            RunNodePathCommand(command, node ? node : m_tree->HitTest(CPoint(tree_point)));
             break;
     }
     return TRUE;
+}
+
+BOOL VrCtContentView::RunNodePathCommand(UINT command, HTREEITEM node) {
+    if (command < kSetHome || command > kOpenParentDrawing)
+        return FALSE;
+    if (!node || !IsWindowOf(m_tree))
+        return TRUE;
+    CString path;
+    switch (command) {
+        case kSetHome:
+        case kSetFolderHome:
+            if (GetNodePath(node, path))
+                SetHomeLocation(path);
+            return TRUE;
+        case kOpenFolderDrawings:
+            if (GetNodePath(node, path))
+                OpenFolderDrawings(path);
+            return TRUE;
+        case kOpenDrawing:
+            if (GetNodePath(node, path))
+                OpenDrawing(path);
+            return TRUE;
+        case kSendToHandler: {
+            CLSID clsid = GUID_NULL;
+            if (FindNodeHandler(node, &clsid, path))
+                SendToHandler(path, clsid);
+            return TRUE;
+        }
+        case kOpenParentDrawing: {
+            HTREEITEM parent = m_tree->GetParentItem(node);
+            if (parent && GetNodePath(parent, path))
+                OpenDrawing(path);
+            return TRUE;
+        }
+        default:
+            return FALSE;  // 37013: no command of the base
+    }
+}
+
+BOOL VrCtContentView::RunItemPathCommand(UINT command, const CString& path) {
+    if (command < kSetHome || command > kOpenParentDrawing)
+        return FALSE;
+    if (path.IsEmpty())
+        return TRUE;
+    switch (command) {
+        case kSetHome:
+        case kSetFolderHome:
+            SetHomeLocation(path);
+            return TRUE;
+        case kOpenFolderDrawings:
+            OpenFolderDrawings(path);
+            return TRUE;
+        case kOpenDrawing:
+            OpenDrawing(path);
+            return TRUE;
+        case kSendToHandler: {
+            CLSID clsid = GUID_NULL;
+            if (FindPathHandler(path, &clsid))
+                SendToHandler(path, clsid);
+            return TRUE;
+        }
+        case kOpenParentDrawing: {
+            const CString parent = ParentPath(path);
+            if (!parent.IsEmpty())
+                OpenDrawing(parent);
+            return TRUE;
+        }
+        default:
+            return FALSE;
+    }
+}
+
+BOOL VrCtContentView::FindPathHandler(const CString& path, CLSID* class_id) {
+    const VrCtRegistryInfo* registry = m_frame ? m_frame->State() : nullptr;
+    if (!registry)
+        return FALSE;
+    const CString name = LastComponent(path);
+    const bool is_file = !ExtensionOfPath(name).IsEmpty();
+    const CString file = is_file ? name : LastComponent(ParentPath(path));
+    if (file.IsEmpty())
+        return FALSE;
+    const CLSID* found =
+        registry->FindHandlerClass(content::FileTypeForLookup(file.str()), name.str());
+    if (!found)
+        return FALSE;
+    if (class_id)
+        *class_id = *found;
+    return TRUE;
+}
+
+void VrCtContentView::SetHomeLocation(const CString& path) {
+    // Only the folders tab keeps a home location (its Home command goes there).
+    if (auto* folders = dynamic_cast<VrCtDesktopView*>(this))
+        folders->SetHome(path);
 }
 
 BOOL VrCtContentView::PreparePaletteMenu(CMenu* menu) {
@@ -240,6 +350,8 @@ void VrCtContentView::OnPaletteContextMenu(LVHITTESTINFO*, CPoint point) {
     if ((command >= kFrameFirstCommand && command <= kFrameLastCommand) ||
         command == kFrameOnlineTab)
         m_frame->SendMessage(WM_COMMAND, command);
+    else if (command != 0)
+        RunNodePathCommand(command, IsWindowOf(m_tree) ? m_tree->GetSelectedItem() : nullptr);
 }
 
 BOOL VrCtContentView::ShowPaletteItemMenu(LPCWSTR path, BOOL is_file) {
@@ -281,6 +393,7 @@ BOOL VrCtContentView::ShowPaletteItemMenu(LPCWSTR path, BOOL is_file) {
             m_frame->SendMessage(WM_COMMAND, kFrameOpenFavorites);
             break;
         default:
+            RunItemPathCommand(command, item_path);
             break;
     }
     return TRUE;

@@ -86,6 +86,8 @@ CONTORA_ON_COMMAND_RANGE(CVrCtContentFrame::kFirstTabCommand, CVrCtContentFrame:
                          OnTabCommand)
 CONTORA_ON_COMMAND_RANGE(CVrCtContentFrame::kOnlineTabCommand, CVrCtContentFrame::kOnlineTabCommand,
                          OnTabCommand)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kAddLocationToFavoritesCommand, OnAddLocationToFavorites)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kOpenFavoritesFolderCommand, OnOpenFavoritesFolder)
 CONTORA_ON_REGISTERED_MESSAGE(contora::Messages().enable_view_sizing, OnEnableViewSizing)
 CONTORA_ON_REGISTERED_MESSAGE(contora::Messages().set_status_bar_text, OnSetStatusBarText)
 CONTORA_ON_REGISTERED_MESSAGE(contora::Messages().resize_opt_views, OnResizeOptViews)

@@ -10,8 +10,10 @@
 // - the second COM object made beside the content browser: its field stays null;
 // - the online tab's view: the holder only reports the administrator's setting, so no online
 //   tab is added and the online/normal switch never finds an online view to show;
-// - the frame's other commands (toggles, navigation, load, search, refresh, keys) and the
-//   search window (SaveState leaves the search dialog's values as they were loaded);
+// - the frame's other commands (toggles, navigation, load, search and search from a node,
+//   refresh, keys) and the search window (SaveState leaves the search dialog's values as
+//   they were loaded); of the commands only the tab switches, the view modes and the two
+//   favourites commands (40399, 40400) are handled;
 // - the toolbar's buttons and flyouts: the toolbar items stay null, so nothing is pressed or
 //   released, the view mode is given to the current view directly, and the pane toggles
 //   that a pane's close button asks for (TogglePane) reach no handler;
@@ -59,6 +61,11 @@ public:
     static constexpr UINT kFirstTabCommand = 40393;
     static constexpr UINT kLastTabCommand = 40396;
     static constexpr UINT kOnlineTabCommand = 40465;
+    // Favourites commands: add the current location, open the folder in the desktop's file
+    // manager (the program named by string 61227).
+    static constexpr UINT kAddLocationToFavoritesCommand = 40399;
+    static constexpr UINT kOpenFavoritesFolderCommand = 40400;
+    static constexpr UINT kFavoritesProgramText = 61227;
     // View-mode commands 40019 to 40022: large icons, small icons, list, details.
     static constexpr UINT kFirstViewModeCommand = 40019;
     static constexpr UINT kLastViewModeCommand = 40022;
@@ -186,6 +193,10 @@ protected:
     LRESULT OnHideDescPane(WPARAM wp, LPARAM lp);
     LRESULT OnLoadSelNodeInHistory(WPARAM wp, LPARAM lp);
     LRESULT OnDelayedDestroyFinder(WPARAM wp, LPARAM lp);
+    // The favourites commands (content_frame_favorites.cpp); not handled (FALSE) while the
+    // online tab is active.
+    BOOL OnAddLocationToFavorites(UINT command);
+    BOOL OnOpenFavoritesFolder(UINT command);
 
     CONTORA_DECLARE_MESSAGE_MAP()
 

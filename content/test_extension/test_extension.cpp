@@ -7,6 +7,7 @@
 
 #include "com/safearray.h"
 #include "com/server.h"
+#include "vrelion/document_opener.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ int CompareDataDescending(std::intptr_t first, std::intptr_t second, std::intptr
     return first < second ? 1 : (first > second ? -1 : 0);
 }
 
-template <typename Derived>
-class TestExtension : public com::Object<Derived, IVrCtContentView, ISupportErrorInfo> {
+template <typename Derived, typename... Extra>
+class TestExtension : public com::Object<Derived, IVrCtContentView, ISupportErrorInfo, Extra...> {
 public:
     HRESULT InterfaceSupportsErrorInfo(REFIID iid) override {
         return iid == IID_IVrCtContentView ? S_OK : S_FALSE;
@@ -216,7 +217,7 @@ public:
         Record(u"IsExpandable", Text(path));
         if (!result)
             return E_POINTER;
-        *result = Bool(false);
+        *result = Bool(g_state.expandable);
         return Answer(u"IsExpandable");
     }
     HRESULT GetItemBitmap(BSTR path, VARIANT*) override {
@@ -234,18 +235,9 @@ public:
 
 protected:
     TestExtension() { ++g_state.created; }
-    ~TestExtension() override {
-        if (m_browser)
-            m_browser->Release();
-        ++g_state.destroyed;
-    }
 
-private:
     static void Record(const char16_t* method, std::u16string path = {}, long long node = 0) {
         g_state.calls.push_back({Derived::kName, method, std::move(path), node});
-    }
-    static void Keep(const char16_t* method, HRESULT result, const VARIANT& value = VARIANT{}) {
-        g_state.browser_calls.push_back({method, result, ValueOf(value), {}});
     }
     // The configured failure for this method, else the method's usual answer.
     static HRESULT Answer(const char16_t* method, HRESULT usual = S_OK) {
@@ -256,7 +248,16 @@ private:
         return com::ReportError(IID_IVrCtContentView, g_state.fail_description.c_str(),
                                 g_state.fail_help_context, g_state.fail_result, Derived::kName);
     }
+    ~TestExtension() override {
+        if (m_browser)
+            m_browser->Release();
+        ++g_state.destroyed;
+    }
 
+private:
+    static void Keep(const char16_t* method, HRESULT result, const VARIANT& value = VARIANT{}) {
+        g_state.browser_calls.push_back({method, result, ValueOf(value), {}});
+    }
     IVrCtContentBrowser* m_browser = nullptr;
 };
 
@@ -270,9 +271,35 @@ public:
     static constexpr const char16_t* kName = u"B";
 };
 
+// A handler that takes the paths sent to it: records each one (an array of another shape
+// is refused as the host's opener refuses it).
+class TestExtensionC final : public TestExtension<TestExtensionC, IVrelDocumentOpener> {
+public:
+    static constexpr const char16_t* kName = u"C";
+
+    HRESULT OpenDocuments(VARIANT paths) override {
+        if ((paths.vt & ~VT_BSTR) != VT_ARRAY || !paths.parray)
+            return E_INVALIDARG;
+        LONG lower = 0;
+        LONG upper = -1;
+        if (FAILED(SafeArrayGetLBound(paths.parray, 1, &lower)) ||
+            FAILED(SafeArrayGetUBound(paths.parray, 1, &upper)))
+            return E_INVALIDARG;
+        for (LONG index = lower; index <= upper; ++index) {
+            BSTR path = nullptr;
+            if (FAILED(SafeArrayGetElement(paths.parray, &index, &path)))
+                return E_INVALIDARG;
+            Record(u"OpenDocuments", Text(path), paths.vt);
+            SysFreeString(path);
+        }
+        return Answer(u"OpenDocuments");
+    }
+};
+
 constexpr com::ClassEntry kClasses[] = {
     {kClsidTestExtensionA, com::CreateObject<TestExtensionA>},
     {kClsidTestExtensionB, com::CreateObject<TestExtensionB>},
+    {kClsidTestExtensionC, com::CreateObject<TestExtensionC>},
 };
 
 }  // namespace

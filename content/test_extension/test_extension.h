@@ -1,8 +1,9 @@
-// The test extension module (TestExtension.dll): two classes implementing IVrCtContentView,
+// The test extension module (TestExtension.dll): three classes implementing IVrCtContentView,
 // registered like any extension and created through HKEY_CLASSES_ROOT. Each method records
 // its call, runs its part of the contract against the browser object it was given, and keeps
 // every browser result, so that tests check both directions. What a method answers is set
-// through the module's exported TestExtensionRecord().
+// through the module's exported TestExtensionRecord(). The third class ("C") also takes
+// paths sent to it (the host's opener interface, IVrelDocumentOpener) and records each path.
 #pragma once
 
 #include <string>
@@ -14,6 +15,8 @@ inline constexpr CLSID kClsidTestExtensionA =
     base::MakeGuid("{5E2C7A14-93B1-4C6F-8D20-1A7F3E9B6C41}");
 inline constexpr CLSID kClsidTestExtensionB =
     base::MakeGuid("{C83F1D26-4A7E-4B95-A6C3-2E9D8F71B05A}");
+inline constexpr CLSID kClsidTestExtensionC =
+    base::MakeGuid("{7D41B9E3-5C2A-4E18-9F6B-3A8C0D27E514}");
 
 // One call of a browser method from the extension side and its result.
 struct TestBrowserCall {
@@ -26,8 +29,8 @@ struct TestBrowserCall {
 
 // One call into an extension object.
 struct TestExtensionCall {
-    std::u16string object;  // "A" or "B"
-    std::u16string method;
+    std::u16string object;  // "A", "B" or "C"
+    std::u16string method;  // OpenDocuments: one call per path, node = the array's type
     std::u16string path;
     long long node = 0;
 };
@@ -50,6 +53,9 @@ struct TestExtensionState {
     // An image list handle (HIMAGELIST) that PaletteItemSelected merges into the panes' lists
     // and then sets as the palette's small image list; 0 for none.
     long long image_list = 0;
+
+    // IsExpandable's answer: whether the item opens as a navigator node.
+    bool expandable = false;
 
     // NavigateTo's arguments when PaletteItemActivated runs.
     LONG navigate_tab = 0;
