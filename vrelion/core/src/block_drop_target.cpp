@@ -1,5 +1,6 @@
 #include "block_drop_target.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,25 @@ bool MapPoint(POINTL screen, double world[3]) {
     if (!host || !host->ui.drawing_view_point_mapper)
         return false;
     return host->ui.drawing_view_point_mapper(POINT{screen.x, screen.y}, world);
+}
+
+// A drawing that is open comes from its document, unsaved changes included, as the palette
+// lists it; others from the file.
+Vr::ErrorStatus InsertDraggedBlock(const BlockDragData& block, const BlockPlacement& placement) {
+    Host::State* host = CurrentState();
+    VrApDocument* target = host->documents.curDocument();
+    std::unique_ptr<VrApDocumentIterator> it(host->documents.newVrApDocumentIterator());
+    for (; !it->done(); it->step()) {
+        const VrApDocument* source = it->document();
+        if (!base::EqualsNoCase(std::u16string_view(source->fileName()), block.source_path))
+            continue;
+        // A copy: the source may be the target itself.
+        const drawing::Drawing drawing = source->database()->drawing();
+        return InsertBlockFromDrawing(target, drawing, source->fileName(), block.block_name.c_str(),
+                                      placement);
+    }
+    return InsertBlockFromFile(target, block.source_path.c_str(), block.block_name.c_str(),
+                               placement);
 }
 
 }  // namespace
@@ -116,8 +136,7 @@ HRESULT DrawingViewDropTarget::Drop(IDataObject* data, DWORD, POINTL point, DWOR
         const std::optional<BlockDragData> block = ReadBlockDragData(data);
         BlockPlacement placement;
         if (block && MapPoint(point, placement.point) &&
-            InsertBlockFromFile(host->documents.curDocument(), block->source_path.c_str(),
-                                block->block_name.c_str(), placement) == Vr::eOk)
+            InsertDraggedBlock(*block, placement) == Vr::eOk)
             *effect = DROPEFFECT_COPY;
     } else {
         for (const std::u16string& file : DroppedFiles(data)) {

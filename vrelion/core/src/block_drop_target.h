@@ -2,9 +2,12 @@
 // the current drawing at the drop point; CF_HDROP lists of ".dxf" files open as documents.
 //
 //   data                               over the view               on Drop
-//   block reference                    COPY where the mapper maps  InsertBlockFromFile at
-//                                      the point and a drawing is  the mapped point
-//                                      current, else NONE
+//   block reference                    COPY where the mapper maps  the block inserted at
+//                                      the point and a drawing is  the mapped point, from
+//                                      current, else NONE          the open document of the
+//                                                                  path when there is one
+//                                                                  (unsaved changes
+//                                                                  included), else the file
 //   CF_HDROP with a ".dxf" file        COPY                        each ".dxf" file opened
 //   anything else                      NONE                        (DragLeave instead)
 //
