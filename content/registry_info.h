@@ -86,6 +86,10 @@ public:
     // kept for the process.
     static bool IsInstalledLanguageEnglish();
 
+    // Deleting the object then writes nothing: what is stored stays as it was. For a palette
+    // whose creation failed, which must not store what it loaded and changed on the way.
+    void KeepStoredState() { m_stateLoaded = false; }
+
     // The persisted state; its owners read and set the fields directly.
     VrCtPaletteState& PaletteState() { return m_state; }
     const VrCtPaletteState& PaletteState() const { return m_state; }

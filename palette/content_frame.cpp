@@ -152,7 +152,10 @@ CVrCtContentFrame::~CVrCtContentFrame() {
     delete m_onlineHolder;
     if (contora::Pointers().registry_info == m_state)
         contora::Pointers().registry_info = nullptr;
-    // Deleting the state object writes the persisted state.
+    // Deleting the state object writes the persisted state, unless the creation failed: a
+    // palette that never came up leaves the stored state as it found it.
+    if (m_state && !m_created)
+        m_state->KeepStoredState();
     delete m_state;
     m_state = nullptr;
     content::UninitializeExtensionObjects(m_extensions);

@@ -366,6 +366,66 @@ TEST_F(ContoraFrameTest, AViewThatCannotBeMadeIsNamedInAWarningAndFailsTheCreati
     Pointers().resources = real;
 }
 
+// Every key and value below a user key, as "key|value|type|bytes" lines in enumeration order.
+std::vector<std::string> Subtree(HKEY root, const std::u16string& path) {
+    std::vector<std::string> lines;
+    registry::ScopedKey key;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS)
+        return lines;
+    for (DWORD index = 0;; ++index) {
+        WCHAR name[256];
+        DWORD name_length = 256;
+        BYTE data[2048];
+        DWORD size = sizeof(data);
+        DWORD type = 0;
+        if (RegEnumValueW(key.get(), index, name, &name_length, nullptr, &type, data, &size) !=
+            ERROR_SUCCESS)
+            break;
+        lines.push_back(U8(path) + "|" + U8(std::u16string(name, name_length)) + "|" +
+                        std::to_string(type) + "|" +
+                        std::string(reinterpret_cast<const char*>(data), size));
+    }
+    for (DWORD index = 0;; ++index) {
+        WCHAR name[256];
+        DWORD name_length = 256;
+        if (RegEnumKeyExW(key.get(), index, name, &name_length, nullptr, nullptr, nullptr,
+                          nullptr) != ERROR_SUCCESS)
+            break;
+        const std::u16string child = path + u"\\" + std::u16string(name, name_length);
+        lines.push_back(U8(child));
+        for (std::string& line : Subtree(root, child))
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// A frame whose creation fails stores nothing: neither what it loaded (defaults for missing
+// values, the home it derived, the fitted heights) nor what its destruction saved.
+TEST_F(ContoraFrameTest, AFailedCreationLeavesTheStoredStateAsItWas) {
+    StoreState("\"Mode\"=dword:00000004\n\"PaletteHt\"=dword:ffffffff\n\"Preview\"=\"off\"\n");
+    Import(
+        "[HKEY_CURRENT_USER\\$U\\NordwickApps\\VrelCT\\History\\Finder\\Last State]\n"
+        "\"Last Location\"=\"C:\\\\Parts\"\n");
+    const std::u16string history = m_userPath + u"\\NordwickApps\\VrelCT\\History";
+    const std::vector<std::string> before = Subtree(HKEY_CURRENT_USER, history);
+    ASSERT_FALSE(before.empty());
+    const auto path = fs::HostPathToWindows(FRAME_TEST_RES_PATH);
+    ASSERT_TRUE(path);
+    const HINSTANCE real = Pointers().resources;
+    Pointers().resources = LoadLibraryW(path->c_str());
+    ASSERT_NE(Pointers().resources, nullptr);
+    EXPECT_EQ(MakeBar(), nullptr);
+    DeleteBar();
+    FreeLibrary(Pointers().resources);
+    Pointers().resources = real;
+    EXPECT_EQ(Subtree(HKEY_CURRENT_USER, history), before);
+
+    // A frame that was made still writes its state when it goes.
+    ASSERT_NE(MakeFrame(), nullptr);
+    DeleteBar();
+    EXPECT_NE(Subtree(HKEY_CURRENT_USER, history), before);
+}
+
 TEST_F(ContoraFrameTest, ExtensionObjectsAreKeptOnceAndReleasedWithTheFrame) {
     StoreState(kEmptyState);
     CVrCtContentFrame* frame = MakeFrame();
