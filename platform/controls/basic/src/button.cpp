@@ -493,20 +493,26 @@ LRESULT OnCaptureChanged(ButtonState& s) {
 }
 
 LRESULT OnKeyDown(ButtonState& s, UINT vk, LPARAM lp) {
-    if (vk == VK_SPACE && !(HIWORD(lp) & KF_REPEAT)) {
-        s.space_down = true;
-        SetPushed(s, true);
+    if (vk == VK_SPACE) {
+        if (!(HIWORD(lp) & KF_REPEAT)) {
+            s.space_down = true;
+            SetPushed(s, true);
+        }
         return 0;
     }
     // Enter clicks a focused push button outside dialogs (inside one the dialog manager takes
     // Enter before the button sees it).
-    if (vk == VK_RETURN && IsPushLook(Style(s.hwnd)) && !s.mouse_down) {
-        Click(s);
+    if (vk == VK_RETURN && IsPushLook(Style(s.hwnd))) {
+        if (!s.mouse_down) {
+            Click(s);
+        }
+        return 0;
     }
-    return 0;
+    // F1 (help) and the other keys a button has no use for.
+    return DefWindowProcW(s.hwnd, WM_KEYDOWN, vk, lp);
 }
 
-LRESULT OnKeyUp(ButtonState& s, UINT vk) {
+LRESULT OnKeyUp(ButtonState& s, UINT vk, LPARAM lp) {
     if (vk == VK_SPACE && s.space_down) {
         s.space_down = false;
         bool was_pushed = s.pushed;
@@ -514,8 +520,9 @@ LRESULT OnKeyUp(ButtonState& s, UINT vk) {
         if (was_pushed) {
             Click(s);
         }
+        return 0;
     }
-    return 0;
+    return DefWindowProcW(s.hwnd, WM_KEYUP, vk, lp);
 }
 
 LRESULT OnSetFocus(ButtonState& s) {
@@ -638,7 +645,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KEYDOWN:
             return OnKeyDown(*s, static_cast<UINT>(wp), lp);
         case WM_KEYUP:
-            return OnKeyUp(*s, static_cast<UINT>(wp));
+            return OnKeyUp(*s, static_cast<UINT>(wp), lp);
         case WM_SETFOCUS:
             return OnSetFocus(*s);
         case WM_KILLFOCUS:

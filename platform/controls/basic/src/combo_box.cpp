@@ -297,7 +297,7 @@ void MoveSelection(ComboState& s, UINT vk) {
     Notify(s, CBN_SELCHANGE);
 }
 
-LRESULT OnKeyDown(ComboState& s, UINT vk) {
+LRESULT OnKeyDown(ComboState& s, UINT vk, LPARAM lp) {
     switch (vk) {
         case VK_F4:
             Toggle(s);
@@ -321,7 +321,8 @@ LRESULT OnKeyDown(ComboState& s, UINT vk) {
                 MoveSelection(s, vk);
             return 0;
         default:
-            return 0;
+            // F1 (help) and the other keys a combo box has no use for.
+            return DefWindowProcW(s.hwnd, WM_KEYDOWN, vk, lp);
     }
 }
 
@@ -696,7 +697,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS:
             return OnKillFocus(*s, reinterpret_cast<HWND>(wp));
         case WM_KEYDOWN:
-            return OnKeyDown(*s, static_cast<UINT>(wp));
+            return OnKeyDown(*s, static_cast<UINT>(wp), lp);
         case WM_SYSKEYDOWN:
             return OnSysKeyDown(*s, static_cast<UINT>(wp), lp);
         case WM_CHAR:

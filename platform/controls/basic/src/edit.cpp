@@ -408,7 +408,7 @@ std::size_t VerticalMove(const EditState& s, long delta) {
     return IndexFromPos(s, m, pt, nullptr);
 }
 
-LRESULT OnKeyDown(EditState& s, UINT vk) {
+LRESULT OnKeyDown(EditState& s, UINT vk, LPARAM lp) {
     if (s.in_combo && (vk == VK_F4 || vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR ||
                        vk == VK_NEXT || vk == VK_RETURN || vk == VK_ESCAPE)) {
         // The combo box owns these keys: opening, closing and walking its list.
@@ -462,7 +462,8 @@ LRESULT OnKeyDown(EditState& s, UINT vk) {
             ReplaceSelection(s, u"", false, true);
             return 0;
         default:
-            return 0;
+            // F1 (help) and the other keys an edit has no use for.
+            return DefWindowProcW(s.hwnd, WM_KEYDOWN, vk, lp);
     }
     SetSel(s, shift ? s.anchor : to, to);
     return 0;
@@ -1005,7 +1006,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_GETDLGCODE:
             return OnGetDlgCode(*s, reinterpret_cast<const MSG*>(lp));
         case WM_KEYDOWN:
-            return OnKeyDown(*s, static_cast<UINT>(wp));
+            return OnKeyDown(*s, static_cast<UINT>(wp), lp);
         case WM_SYSKEYDOWN:
             if (s->in_combo && (wp == VK_DOWN || wp == VK_UP)) {
                 return SendMessageW(GetParent(hwnd), msg, wp, lp);

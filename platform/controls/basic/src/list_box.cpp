@@ -606,7 +606,7 @@ void KeyMoveTo(ListBoxState& s, int index) {
     }
 }
 
-LRESULT OnKeyDown(ListBoxState& s, UINT vk) {
+LRESULT OnKeyDown(ListBoxState& s, UINT vk, LPARAM lp) {
     auto before = Selection(s);
     int from = MultiSel(s) ? s.caret : s.selected;
     int page = PageSize(s);
@@ -648,7 +648,8 @@ LRESULT OnKeyDown(ListBoxState& s, UINT vk) {
             }
             break;
         default:
-            return 0;
+            // F1 (help) and the other keys a list box has no use for.
+            return DefWindowProcW(s.hwnd, WM_KEYDOWN, vk, lp);
     }
     if (Selection(s) != before)
         NotifySelChange(s);
@@ -833,7 +834,7 @@ LRESULT Dispatch(ListBoxState* s, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             OnVScroll(*s, LOWORD(wp));
             return 0;
         case WM_KEYDOWN:
-            return OnKeyDown(*s, static_cast<UINT>(wp));
+            return OnKeyDown(*s, static_cast<UINT>(wp), lp);
         case WM_CHAR:
             return OnChar(*s, static_cast<WCHAR>(wp));
         case WM_SETFOCUS:

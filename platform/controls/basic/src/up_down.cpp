@@ -373,9 +373,11 @@ LRESULT OnTimer(UpDownState& s, UINT_PTR id) {
     return 0;
 }
 
-LRESULT OnKeyDown(UpDownState& s, UINT vk) {
-    if (!(Style(s.hwnd) & UDS_ARROWKEYS) || (vk != VK_UP && vk != VK_DOWN))
-        return 0;
+LRESULT OnKeyDown(UpDownState& s, UINT vk, LPARAM lp) {
+    if (!(Style(s.hwnd) & UDS_ARROWKEYS) || (vk != VK_UP && vk != VK_DOWN)) {
+        // F1 (help) and the other keys an up-down control has no use for.
+        return DefWindowProcW(s.hwnd, WM_KEYDOWN, vk, lp);
+    }
     s.pressed_at = GetTickCount();
     Step(s, vk == VK_UP ? Arrow::kUp : Arrow::kDown);
     return 0;
@@ -425,7 +427,7 @@ LRESULT UpDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             return OnTimer(*s, wp);
         case WM_KEYDOWN:
-            return OnKeyDown(*s, static_cast<UINT>(wp));
+            return OnKeyDown(*s, static_cast<UINT>(wp), lp);
         case WM_ENABLE:
         case WM_SYSCOLORCHANGE:
             InvalidateRect(hwnd, nullptr, FALSE);

@@ -106,8 +106,7 @@ LRESULT ListView::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             OnScroll(msg == WM_VSCROLL, LOWORD(wp) | (static_cast<int>(HIWORD(wp)) << 16));
             return 0;
         case WM_KEYDOWN:
-            OnKeyDown(static_cast<UINT>(wp));
-            return 0;
+            return OnKeyDown(static_cast<UINT>(wp), lp);
         case WM_CHAR:
             OnChar(static_cast<WCHAR>(wp));
             return 0;

@@ -209,7 +209,8 @@ public:
     void OnButtonDoubleClick(bool right, WPARAM keys, POINT point);
     void OnMouseMove(WPARAM keys, POINT point);
     void OnCaptureChanged();
-    void OnKeyDown(UINT vkey);
+    // Keys the list view has no use for (F1 among them) go on to the default procedure.
+    LRESULT OnKeyDown(UINT vkey, LPARAM lp);
     void OnChar(WCHAR ch);
     void OnSetFocus();
     void OnKillFocus();

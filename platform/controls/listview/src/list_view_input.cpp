@@ -211,12 +211,12 @@ void ListView::KeySelect(int index, bool space) {
     }
 }
 
-void ListView::OnKeyDown(UINT vkey) {
+LRESULT ListView::OnKeyDown(UINT vkey, LPARAM lp) {
     NMLVKEYDOWN key;
     key.wVKey = static_cast<WORD>(vkey);
     Notify(LVN_KEYDOWN, &key.hdr);
     if (Dead()) {
-        return;
+        return 0;
     }
     int count = Count();
     int focused = m_focused;
@@ -230,13 +230,13 @@ void ListView::OnKeyDown(UINT vkey) {
                 NMHDR header;
                 Notify(NM_RETURN, &header);
                 if (Dead()) {
-                    return;
+                    return 0;
                 }
                 LVHITTESTINFO hit;
                 hit.iItem = m_focused;
                 NotifyActivate(LVN_ITEMACTIVATE, hit, KeyFlags());
             }
-            return;
+            return 0;
         case VK_HOME:
             target = count > 0 ? 0 : -1;
             break;
@@ -255,14 +255,14 @@ void ListView::OnKeyDown(UINT vkey) {
                 // Rows have nothing beside them: the columns scroll instead.
                 int step = LineStep(false) * (vkey == VK_LEFT ? -1 : 1);
                 ScrollTo(ScrollBar::kHorizontal, Pos(ScrollBar::kHorizontal) + step);
-                return;
+                return 0;
             }
             target = Neighbour(focused, vkey == VK_LEFT ? LVNI_TOLEFT : LVNI_TORIGHT);
             break;
         case VK_PRIOR:
         case VK_NEXT: {
             if (count == 0) {
-                return;
+                return 0;
             }
             const Layout& layout = EnsureLayout();
             bool down = vkey == VK_NEXT;
@@ -288,11 +288,12 @@ void ListView::OnKeyDown(UINT vkey) {
             break;
         }
         default:
-            return;
+            return DefWindowProcW(m_hwnd, WM_KEYDOWN, vkey, lp);
     }
     if (target >= 0 && (target != focused || vkey == VK_SPACE)) {
         KeySelect(target, vkey == VK_SPACE);
     }
+    return 0;
 }
 
 int ListView::TypeAheadMatch(const std::u16string& prefix, int start, bool include_start) {

@@ -138,7 +138,7 @@ LRESULT TabStrip::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             return OnTimer(wp);
         case WM_KEYDOWN:
-            return OnKeyDown(static_cast<UINT>(wp));
+            return OnKeyDown(static_cast<UINT>(wp), lp);
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_NOTIFYFORMAT:
@@ -459,7 +459,7 @@ LRESULT TabStrip::OnTimer(UINT_PTR id) {
     return 0;
 }
 
-LRESULT TabStrip::OnKeyDown(UINT vkey) {
+LRESULT TabStrip::OnKeyDown(UINT vkey, LPARAM lp) {
     NMTCKEYDOWN key;
     key.hdr.hwndFrom = m_hwnd;
     key.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(m_hwnd));
@@ -506,7 +506,7 @@ LRESULT TabStrip::OnKeyDown(UINT vkey) {
             }
             break;
         default:
-            break;
+            return DefWindowProcW(m_hwnd, WM_KEYDOWN, vkey, lp);
     }
     return 0;
 }

@@ -60,7 +60,8 @@ private:
     LRESULT OnButtonUp(bool left);
     LRESULT OnMouseMove(POINT pt);
     LRESULT OnTimer(UINT_PTR id);
-    LRESULT OnKeyDown(UINT vkey);
+    // Keys the tab control has no use for (F1 among them) go on to the default procedure.
+    LRESULT OnKeyDown(UINT vkey, LPARAM lp);
 
     // Operations.
     // Asks TCN_SELCHANGING, selects, tells TCN_SELCHANGE; false when refused or out of range.

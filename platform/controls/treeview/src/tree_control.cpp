@@ -166,7 +166,7 @@ LRESULT TreeControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             return OnTimer(wp);
         case WM_KEYDOWN:
-            return OnKeyDown(static_cast<UINT>(wp));
+            return OnKeyDown(static_cast<UINT>(wp), lp);
         case WM_CHAR:
             return OnChar(static_cast<WCHAR>(wp));
         case WM_SETFOCUS:

@@ -158,7 +158,8 @@ private:
     LRESULT OnMouseMove(POINT pt);
     LRESULT OnCaptureChanged();
     LRESULT OnTimer(UINT_PTR id);
-    LRESULT OnKeyDown(UINT vkey);
+    // Keys the tree has no use for (F1 among them) go on to the default procedure.
+    LRESULT OnKeyDown(UINT vkey, LPARAM lp);
     LRESULT OnChar(WCHAR ch);
     LRESULT OnFocus(bool gained);
     void TypeAhead(WCHAR ch);

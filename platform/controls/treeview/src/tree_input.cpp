@@ -241,7 +241,7 @@ void TreeControl::SelectByKeyboard(TreeItem* item) {
     }
 }
 
-LRESULT TreeControl::OnKeyDown(UINT vkey) {
+LRESULT TreeControl::OnKeyDown(UINT vkey, LPARAM lp) {
     NMTVKEYDOWN key;
     key.wVKey = static_cast<WORD>(vkey);
     LRESULT exclude = Notify(key.hdr, TVN_KEYDOWN);
@@ -342,7 +342,7 @@ LRESULT TreeControl::OnKeyDown(UINT vkey) {
             NotifySimple(NM_RETURN);
             break;
         default:
-            break;
+            return DefWindowProcW(m_hwnd, WM_KEYDOWN, vkey, lp);
     }
     return 0;
 }

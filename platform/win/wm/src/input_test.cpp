@@ -294,5 +294,32 @@ TEST_F(InputTest, F1AsksForHelpUpTheParentChain) {
     EXPECT_EQ(help_item, child);
 }
 
+TEST_F(InputTest, HelpFromAnOwnedWindowGoesOnToItsOwner) {
+    // A top-level window's default procedure passes WM_HELP to its owner: F1 in a control of
+    // an owned pop-up (a modeless dialog) reaches the owner when nobody on the way answers.
+    HWND owner = Top(0, 0, 400, 400);
+    HWND popup = Top(50, 50, 200, 200, WS_POPUP | WS_VISIBLE, 0, kRecorderClass, owner);
+    HWND child = Child(popup, 7, 0, 0, 100, 20);
+    Settle();
+    SetFocus(child);
+    int help_control = 0;
+    HANDLE help_item = nullptr;
+    R().handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM lp) -> std::optional<LRESULT> {
+        if (msg == WM_HELP && hwnd == owner) {
+            auto* info = reinterpret_cast<HELPINFO*>(lp);
+            help_control = info->iCtrlId;
+            help_item = info->hItemHandle;
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    Keep({WM_HELP});
+    input::KeyPress(VK_F1);
+    input::PumpUntilIdle();
+    ExpectSequence(R().Of(), {{child, WM_HELP}, {popup, WM_HELP}, {owner, WM_HELP}});
+    EXPECT_EQ(help_control, 7);
+    EXPECT_EQ(help_item, child);
+}
+
 }  // namespace
 }  // namespace win::testing
