@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "controls/dialog.h"
-#include "dialog_help_key.h"
 #include "dialog_layout.h"
 #include "dialog_size_grip.h"
 #include "dialog_size_store.h"
@@ -37,6 +37,24 @@ namespace {
 
 bool IsControlId(int id) {
     return id != 0 && id != -1 && id != 0xFFFF;
+}
+
+bool IsDialogWindow(HWND window) {
+    WCHAR name[16];
+    return ::GetClassNameW(window, name, 16) > 0 && std::u16string_view(name) == WC_DIALOG;
+}
+
+// The control of `dialog` that a window asking for help stands for. A window inside a control,
+// such as an editable combo box's edit (id 1001 in every combo box), stands for that control,
+// which is what the user sees; a window in a child dialog (a tab page) is that page's own item.
+HWND HelpItemOf(HWND dialog, HWND window) {
+    HWND item = window;
+    for (HWND parent = ::GetParent(item);
+         parent && parent != dialog && ::IsChild(dialog, parent) && !IsDialogWindow(parent);
+         parent = ::GetParent(item)) {
+        item = parent;
+    }
+    return item;
 }
 
 RECT ChildRectInClient(HWND dialog, HWND child) {
@@ -199,7 +217,6 @@ void CNwUiBaseDialog::CaptureLayout() {
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         m_places.push_back(ControlPlace{child, ChildRectInClient(m_hWnd, child),
                                         controls::GetDialogItemResizeRule(m_hWnd, child)});
-        vrui::PassHelpKey(child);
     }
     m_layout_captured = true;
 }
@@ -355,7 +372,12 @@ BOOL CNwUiBaseDialog::OnHelpInfo(HELPINFO* info) {
     if (!info) {
         return FALSE;
     }
-    int id = info->iContextType == HELPINFO_WINDOW ? info->iCtrlId : 0;
+    int id = 0;
+    if (info->iContextType == HELPINFO_WINDOW) {
+        const auto window = static_cast<HWND>(info->hItemHandle);
+        const HWND item = HelpItemOf(m_hWnd, window);
+        id = item == window ? info->iCtrlId : ::GetDlgCtrlID(item);
+    }
     if (info->hItemHandle == m_hWnd) {
         id = 0;
     }

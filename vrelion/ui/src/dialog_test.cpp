@@ -328,6 +328,36 @@ TEST_F(UiDialogTest, ContextHelpModeAsksForTheControlClickedNext) {
               (std::vector<std::u16string>{u"VCTT1002", u"EditVCTSymbolLibrariesDialog"}));
 }
 
+TEST_F(UiDialogTest, HelpInAnEditableComboIsTheCombosTopic) {
+    // The focus and the pointer are in the combo box's edit, whose id is the name edit's.
+    CVrUiDialog dialog(kLookInDialog, nullptr, TestResources());
+    dialog.SetContextHelpPrefix(u"VCTT");
+    dialog.SetDialogHelpTag(u"LookInDialog");
+    controls::SetModalAnswerer([&](controls::ModalContext& ctx) {
+        if (ctx.kind() != controls::ModalKind::kDialog || ctx.round() != 0) {
+            return false;
+        }
+        HWND window = ctx.window();
+        ctx.TypeInto(kCombo, u"C:\\Blocks");
+        ctx.PressKey(VK_F1);
+        ctx.TypeInto(kNameEdit, u"x");
+        ctx.PressKey(VK_F1);
+        ctx.Run([window] { SendMessageW(window, WM_SYSCOMMAND, SC_CONTEXTHELP, 0); });
+        ctx.Run([window] {
+            HWND combo_edit = GetWindow(GetDlgItem(window, kCombo), GW_CHILD);
+            ASSERT_NE(combo_edit, nullptr);
+            RECT edit = PlaceOf(combo_edit);
+            POINT at{(edit.left + edit.right) / 2, (edit.top + edit.bottom) / 2};
+            MapWindowPoints(GetDlgItem(window, kCombo), window, &at, 1);
+            win::input::Click(window, at);
+        });
+        ctx.ClickButton(IDCANCEL);
+        return true;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_help_topics, (std::vector<std::u16string>{u"VCTT1003", u"VCTT1001", u"VCTT1003"}));
+}
+
 TEST_F(UiDialogTest, SnapshotsBeforeAndAfterAResize) {
     CLibrariesDialog dialog;
     dialog.SetControlProperty(kBrowse, 100, 0, 0, 0);

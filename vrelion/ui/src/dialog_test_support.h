@@ -38,6 +38,7 @@ inline constexpr int kNameEdit = 1001;
 inline constexpr int kList = 1002;
 inline constexpr int kCombo = 1003;
 inline constexpr int kBrowse = 1004;
+inline constexpr UINT kLookInDialog = 102;  // the name edit (1001) and an editable combo (1003)
 inline constexpr UINT kSearchDialog = 101;
 inline constexpr int kTabControl = 1100;
 inline constexpr int kSearchNow = 1101;
