@@ -12,8 +12,9 @@
 //   tab is added and the online/normal switch never finds an online view to show;
 // - the frame's other commands (toggles, navigation, load, search and search from a node,
 //   refresh, keys) and the search window (SaveState leaves the search dialog's values as
-//   they were loaded); of the commands only the tab switches, the view modes and the two
-//   favourites commands (40399, 40400) are handled;
+//   they were loaded); of the commands only the tab switches and the two favourites
+//   commands (40399, 40400) are handled (SetViewModeCommand is called directly; the palette
+//   menu's up, load, favourites, toggle and view-mode items reach no handler yet);
 // - the toolbar's buttons and flyouts: the toolbar items stay null, so nothing is pressed or
 //   released, the view mode is given to the current view directly, and the pane toggles
 //   that a pane's close button asks for (TogglePane) reach no handler;
