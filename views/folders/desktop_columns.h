@@ -1,0 +1,25 @@
+// The folders tab's detail columns: the texts of the size and date columns and the time kept
+// in a palette record. Pure functions; VrCtDesktopView::FillItemColumns (desktop_columns.cpp)
+// puts them into the palette.
+#pragma once
+
+#include "base/time.h"
+#include "base/types.h"
+#include "framework/cstring.h"
+
+namespace contora::views {
+
+// The size column: the whole 64-bit size in units of 1028 bytes (not 1024), rounded up, and
+// the unit text ("%d%s"): 0 bytes "0", 1028 "1", 1029 "2".
+CString FormatFileSize(ULONGLONG size, const CString& unit);
+
+// The record's time: the last-write time as seconds since 1970, through the local calendar
+// time and the C run-time's conversion; 0 when the run-time cannot convert it (before 1900,
+// and before 1970, which its calendar does not reach).
+ULONGLONG RecordTimeOf(const FILETIME& write_time);
+
+// The date column: the short date, a blank and the time, in the user's locale; empty when
+// the time cannot be converted.
+CString FormatFileTime(const FILETIME& write_time);
+
+}  // namespace contora::views
