@@ -1,0 +1,267 @@
+// Dragging blocks out of the drawing extension onto the host program's real drawing view (a
+// headless vrelion::app::Application: its main frame, view, point mapper and drop target),
+// driven by queued mouse and key input: the block lands at the drop point, survives SAVEAS
+// and a reopen, U takes it back, Esc changes nothing; what the drag's data holds.
+#include "item_drag.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "application.h"
+#include "com/server.h"
+#include "command_line_bar.h"
+#include "drawing_view.h"
+#include "main_frame.h"
+#include "ole/data_object_helpers.h"
+#include "ole/drag_drop.h"
+#include "registry/hives.h"
+#include "shell/dropped_files.h"
+#include "testing/temp_folder.h"
+#include "testing/text.h"
+#include "testing/windows_paths.h"
+#include "vrelion/api.h"
+#include "vrelion/block_drag.h"
+#include "vrelion/core/command_line.h"
+#include "win/input.h"
+#include "win/keys.h"
+#include "win/testing.h"
+#include "win/user.h"
+#include "win/window_pos.h"
+
+namespace drawings {
+namespace {
+
+namespace stdfs = std::filesystem;
+using contora::testing::U8;
+using contora::testing::WindowsPathOf;
+
+std::u16string Sample(const char* name) {
+    return WindowsPathOf(stdfs::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" /
+                         (std::string(name) + ".dxf"));
+}
+
+class DrawingDragTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_folder.Path().empty());
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
+        win::ResetWindowSystemForTesting();
+        m_app =
+            std::make_unique<vrelion::app::Application>(vrelion::app::Application::Mode::kHeadless);
+        m_app->SetEchoOutput(false);
+        ASSERT_TRUE(m_app->Start(WindowsPathOf(VRELION_PROGRAM_DIR)));
+        m_app->Line().SetLineSource(&m_answers);
+        // A drawing with something in it: the view maps points through the fit to its extents.
+        m_app->Line().Submit(u"NEW");
+        m_app->PumpUntilIdle();
+        m_document = vrDocManagerPtr()->curDocument();
+        ASSERT_NE(m_document, nullptr);
+        VrDbDatabase* database = m_document->database();
+        database->undoController()->disableUndoRecording(true);
+        database->modify(u"set-up", [](drawing::Drawing& d) {
+            drawing::Entity line;
+            line.kind = drawing::EntityKind::Line;
+            line.data = drawing::Line{{0, 0, 0}, {4000, 3000, 0}};
+            d.EnsureModelSpace().entities.push_back(line);
+        });
+        database->undoController()->disableUndoRecording(false);
+        m_app->PumpUntilIdle();
+    }
+    void TearDown() override {
+        m_app.reset();
+        win::ResetWindowSystemForTesting();
+        registry::ConfigureHives(m_folder.File("machine.db").string(),
+                                 m_folder.File("user.db").string());
+    }
+
+    vrelion::app::CDrawingView* View() { return m_app->Frame()->DrawingView(); }
+    // A point on the command line bar, in screen coordinates.
+    POINT BarPoint() {
+        RECT bar;
+        GetWindowRect(m_app->Frame()->CommandLineBar()->GetSafeHwnd(), &bar);
+        return {(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+    }
+    POINT ScreenOf(HWND window, POINT client) {
+        ClientToScreen(window, &client);
+        return client;
+    }
+    // Presses `button` on the command line bar (where a drag out of a palette would start),
+    // then queues the moves onto the view's client point `to` and the release there.
+    void QueueDragOnto(POINT to, win::MouseButton button = win::MouseButton::kLeft) {
+        const POINT start = BarPoint();
+        win::QueueMouseMove(start);
+        win::QueueMouseButton(button, true, start);
+        m_app->PumpUntilIdle();
+        const POINT drop = ScreenOf(View()->GetSafeHwnd(), to);
+        win::QueueMouseMove({(start.x + drop.x) / 2, (start.y + drop.y) / 2});
+        win::QueueMouseMove(drop);
+        win::QueueMouseButton(button, false, drop);
+    }
+    std::vector<drawing::Insert> Inserts(const VrApDocument* document) const {
+        std::vector<drawing::Insert> inserts;
+        const drawing::Drawing& d = document->database()->drawing();
+        for (const drawing::Entity& e : d.FindBlock(drawing::kModelSpace)->entities) {
+            if (e.kind == drawing::EntityKind::Insert)
+                inserts.push_back(e.As<drawing::Insert>());
+        }
+        return inserts;
+    }
+
+    contora::testing::WindowsTempFolder m_folder{"drawing-drag"};
+    std::unique_ptr<vrelion::app::Application> m_app;
+    vrelion::QueuedLineSource m_answers;
+    VrApDocument* m_document = nullptr;
+};
+
+TEST_F(DrawingDragTest, ADraggedBlockLandsAtTheDropPointAndSurvivesSaveAsAndReopening) {
+    const POINT client{150, 120};
+    double expected[3];
+    ASSERT_TRUE(View()->ClientToWorld(client, expected));
+    QueueDragOnto(client);
+    ASSERT_EQ(BeginItemDrag({{Sample("Furniture"), ContentKind::kLayers, u"F-FURN"},
+                             {Sample("Furniture"), ContentKind::kBlocks, u"Table 4 Chairs"}}),
+              DRAGDROP_S_DROP);
+    std::vector<drawing::Insert> inserts = Inserts(m_document);
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_EQ(inserts[0].block, u"Table 4 Chairs");
+    EXPECT_DOUBLE_EQ(inserts[0].insert.x, expected[0]);
+    EXPECT_DOUBLE_EQ(inserts[0].insert.y, expected[1]);
+    EXPECT_NE(m_document->database()->drawing().FindBlock(u"Chair"), nullptr)
+        << "the table's nested block came along";
+
+    const std::u16string saved = m_folder.Windows("dragged.dxf");
+    m_app->Line().Submit(u"SAVEAS " + saved);
+    m_app->PumpUntilIdle();
+    ASSERT_TRUE(stdfs::exists(m_folder.File("dragged.dxf"))) << U8(m_app->Line().Output());
+    m_app->Line().Submit(u"CLOSE");
+    m_app->PumpUntilIdle();
+    ASSERT_EQ(vrDocManagerPtr()->documentCount(), 0);
+    VrApDocument* reopened = vrDocManagerPtr()->openDocument(saved.c_str());
+    ASSERT_NE(reopened, nullptr);
+    inserts = Inserts(reopened);
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_EQ(inserts[0].block, u"Table 4 Chairs");
+    EXPECT_NEAR(inserts[0].insert.x, expected[0], 1e-9);
+    EXPECT_NEAR(inserts[0].insert.y, expected[1], 1e-9);
+    EXPECT_NE(reopened->database()->drawing().FindBlock(u"Chair"), nullptr);
+}
+
+TEST_F(DrawingDragTest, ARightButtonDragDropsWhenThatButtonGoesUpAndUTakesItBack) {
+    const drawing::Drawing before = m_document->database()->drawing();
+    QueueDragOnto({60, 200}, win::MouseButton::kRight);
+    ASSERT_EQ(BeginItemDrag({{Sample("Electrical"), ContentKind::kBlocks, u"Switch"}}),
+              DRAGDROP_S_DROP);
+    ASSERT_EQ(Inserts(m_document).size(), 1u);
+    m_app->Line().Submit(u"U");
+    m_app->PumpUntilIdle();
+    EXPECT_TRUE(m_document->database()->drawing() == before);
+}
+
+TEST_F(DrawingDragTest, EscapeDuringTheDragChangesNothing) {
+    const drawing::Drawing before = m_document->database()->drawing();
+    const POINT start = BarPoint();
+    win::QueueMouseMove(start);
+    win::QueueMouseButton(win::MouseButton::kLeft, true, start);
+    m_app->PumpUntilIdle();
+    const POINT over = ScreenOf(View()->GetSafeHwnd(), {100, 100});
+    win::QueueMouseMove(over);
+    win::QueueKey(VK_ESCAPE, true);
+    win::QueueMouseButton(win::MouseButton::kLeft, false, over);
+    EXPECT_EQ(BeginItemDrag({{Sample("Furniture"), ContentKind::kBlocks, u"Chair"}}),
+              DRAGDROP_S_CANCEL);
+    m_app->PumpUntilIdle();
+    EXPECT_TRUE(m_document->database()->drawing() == before);
+    EXPECT_EQ(m_document->database()->undoController()->undoStepCount(), 0);
+}
+
+TEST_F(DrawingDragTest, ABlockOfAnOpenDrawingComesWithItsUnsavedChanges) {
+    const std::u16string furniture = Sample("Furniture");
+    VrApDocument* open = vrDocManagerPtr()->openDocument(furniture.c_str());
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->database()->modify(u"stool",
+                                       [](drawing::Drawing& d) {
+                                           drawing::Block stool = *d.FindBlock(u"Chair");
+                                           stool.name = u"Stool";
+                                           d.blocks.push_back(stool);
+                                       }),
+              Vr::eOk);
+    ASSERT_EQ(vrDocManagerPtr()->setCurDocument(m_document, VrAp::kNone, true), Vr::eOk);
+    m_app->PumpUntilIdle();
+    QueueDragOnto({100, 100});
+    ASSERT_EQ(BeginItemDrag({{furniture, ContentKind::kBlocks, u"Stool"}}), DRAGDROP_S_DROP);
+    const std::vector<drawing::Insert> inserts = Inserts(m_document);
+    ASSERT_EQ(inserts.size(), 1u) << U8(m_app->Line().Output());
+    EXPECT_EQ(inserts[0].block, u"Stool");
+}
+
+// Records what a drop brought.
+class RecordingTarget final : public com::Object<RecordingTarget, IDropTarget> {
+public:
+    HRESULT DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT DragOver(DWORD, POINTL, DWORD* effect) override {
+        *effect &= DROPEFFECT_COPY;
+        return S_OK;
+    }
+    HRESULT DragLeave() override { return S_OK; }
+    HRESULT Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+        block = vrelion::ReadBlockDragData(data);
+        FORMATETC format = ole::GlobalFormat(CF_HDROP);
+        STGMEDIUM medium;
+        if (data->GetData(&format, &medium) == S_OK) {
+            HDROP drop = reinterpret_cast<HDROP>(medium.hGlobal);
+            WCHAR path[MAX_PATH] = {};
+            if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1 &&
+                DragQueryFileW(drop, 0, path, MAX_PATH) > 0)
+                file = path;
+            ReleaseStgMedium(&medium);
+        }
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+    std::optional<vrelion::BlockDragData> block;
+    std::u16string file;
+
+private:
+    ~RecordingTarget() override = default;
+};
+
+TEST_F(DrawingDragTest, TheDragCarriesTheFirstBlockAndTheDrawingFile) {
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"DragTestTarget";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND target = CreateWindowExW(WS_EX_TOPMOST, u"DragTestTarget", u"", WS_POPUP | WS_VISIBLE, 10,
+                                  10, 120, 80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(target, nullptr);
+    com::ComPtr<RecordingTarget> recorder(new RecordingTarget());
+    ASSERT_EQ(RegisterDragDrop(target, recorder.Get()), S_OK);
+
+    const POINT start = BarPoint();
+    win::QueueMouseMove(start);
+    win::QueueMouseButton(win::MouseButton::kLeft, true, start);
+    m_app->PumpUntilIdle();
+    win::QueueMouseMove({60, 50});
+    win::QueueMouseButton(win::MouseButton::kLeft, false, {60, 50});
+    const std::u16string furniture = Sample("Furniture");
+    ASSERT_EQ(BeginItemDrag({{furniture, ContentKind::kBlocks, u"Desk"},
+                             {furniture, ContentKind::kBlocks, u"Chair"}}),
+              DRAGDROP_S_DROP);
+    ASSERT_TRUE(recorder->block);
+    EXPECT_EQ(U8(recorder->block->source_path), U8(furniture));
+    EXPECT_EQ(recorder->block->block_name, u"Desk");
+    EXPECT_EQ(U8(recorder->file), U8(furniture));
+    EXPECT_TRUE(Inserts(m_document).empty());
+    RevokeDragDrop(target);
+
+    // Nothing to drag without a block.
+    EXPECT_EQ(BeginItemDrag({{furniture, ContentKind::kLayers, u"F-FURN"}}), E_NOTIMPL);
+    EXPECT_EQ(BeginItemDrag({}), E_NOTIMPL);
+}
+
+}  // namespace
+}  // namespace drawings
