@@ -1,14 +1,13 @@
 #include "item_commands.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/error.h"
 #include "base/text.h"
 #include "com/error_info.h"
-#include "drawing/dxf_reader.h"
+#include "drawing_source.h"
 #include "fs/attributes.h"
 #include "fs/paths.h"
 #include "vrelion/ap_document.h"
@@ -55,21 +54,6 @@ std::optional<drawing::TableKind> TableKindOf(ContentKind kind) {
     }
 }
 
-// The open document of that drawing, if the host has it open (letter case ignored).
-VrApDocument* OpenDocumentOf(const std::u16string& path) {
-    VrApDocManager* manager = vrDocManagerPtr();
-    if (!manager)
-        return nullptr;
-    std::unique_ptr<VrApDocumentIterator> it(manager->newVrApDocumentIterator());
-    for (; it && !it->done(); it->step()) {
-        VrApDocument* document = it->document();
-        if (document && document->fileName() &&
-            base::EqualsNoCase(std::u16string_view(document->fileName()), path))
-            return document;
-    }
-    return nullptr;
-}
-
 VrApDocument* CurrentDocument() {
     VrApDocManager* manager = vrDocManagerPtr();
     return manager ? manager->curDocument() : nullptr;
@@ -94,10 +78,10 @@ HRESULT InsertBlock(const ItemRef& item) {
     if (answer != RTNORM)
         return FailWith(u"No insertion point for the block " + item.name + u".");
     Vr::ErrorStatus status;
-    if (VrApDocument* source = OpenDocumentOf(item.drawing_path)) {
+    if (const auto open = OpenDocumentDrawing(item.drawing_path)) {
         // The open document's drawing, copied: the target may be that very document.
-        const drawing::Drawing drawing = source->database()->drawing();
-        status = vrelion::InsertBlockFromDrawing(target, drawing, source->fileName(),
+        const drawing::Drawing drawing = *open;
+        status = vrelion::InsertBlockFromDrawing(target, drawing, item.drawing_path.c_str(),
                                                  item.name.c_str(), placement);
     } else {
         status = vrelion::InsertBlockFromFile(target, item.drawing_path.c_str(), item.name.c_str(),
@@ -118,9 +102,8 @@ HRESULT AddTableEntries(const std::u16string& drawing_path,
     if (!target)
         return FailWith(u"No drawing is open to add the " + what + u" to.");
     Vr::ErrorStatus status;
-    if (VrApDocument* source = OpenDocumentOf(drawing_path))
-        status = vrelion::AddTableEntriesFromDrawing(target, source->database()->drawing(),
-                                                     source->fileName(), entries);
+    if (const auto open = OpenDocumentDrawing(drawing_path))
+        status = vrelion::AddTableEntriesFromDrawing(target, *open, drawing_path.c_str(), entries);
     else
         status = vrelion::AddTableEntriesFromFile(target, drawing_path.c_str(), entries);
     if (status != Vr::eOk)
@@ -160,19 +143,11 @@ std::u16string ResolveXref(const std::u16string& drawing_path, std::u16string st
 }
 
 HRESULT OpenXref(const ItemRef& item) {
-    std::u16string stored;
-    if (VrApDocument* source = OpenDocumentOf(item.drawing_path)) {
-        if (const drawing::Block* block = source->database()->drawing().FindBlock(item.name))
-            stored = block->xref_path;
-    } else {
-        const auto host_path = fs::WindowsPathToHost(item.drawing_path);
-        drawing::ReadResult read =
-            host_path ? drawing::ReadDxfFile(*host_path) : drawing::ReadResult{};
-        if (!host_path || !read.Ok())
-            return FailWith(u"Cannot read " + item.drawing_path + u".");
-        if (const drawing::Block* block = read.drawing.FindBlock(item.name))
-            stored = block->xref_path;
-    }
+    const DrawingLookup lookup = DrawingSource::Instance().Get(item.drawing_path);
+    if (!lookup.Ok())
+        return FailWith(lookup.message);
+    const drawing::Block* block = lookup.drawing->FindBlock(item.name);
+    const std::u16string stored = block ? block->xref_path : std::u16string();
     if (stored.empty())
         return FailWith(item.drawing_path + u" has no xref named " + item.name + u".");
     const std::u16string path = ResolveXref(item.drawing_path, stored);
