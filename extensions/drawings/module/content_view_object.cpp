@@ -84,12 +84,6 @@ HRESULT DrawingContentView::InterfaceSupportsErrorInfo(REFIID iid) {
     return iid == IID_IVrCtContentView ? S_OK : S_FALSE;
 }
 
-ContentKind DrawingContentView::KindOf(ContentKind named) const {
-    if (m_classKind == ContentKind::kBlocks || m_classKind == ContentKind::kXrefs)
-        return named == ContentKind::kXrefs ? ContentKind::kXrefs : ContentKind::kBlocks;
-    return m_classKind;
-}
-
 std::vector<ContentKind> DrawingContentView::ServedKinds() const {
     if (m_classKind == ContentKind::kBlocks || m_classKind == ContentKind::kXrefs)
         return {ContentKind::kBlocks, ContentKind::kXrefs};
@@ -105,7 +99,6 @@ bool DrawingContentView::ParseItem(BSTR path, ItemRef* item) const {
     std::optional<ItemRef> parsed = ParseItemPath(Text(path), m_nodePath, m_classKind);
     if (!parsed)
         return false;
-    parsed->kind = KindOf(parsed->kind);
     *item = std::move(*parsed);
     return true;
 }
@@ -192,7 +185,7 @@ HRESULT DrawingContentView::Fill(const std::u16string& node_path) {
     if (!node)
         return Fail(E_INVALIDARG,
                     u"\"" + node_path + u"\" is not the path of a drawing's content.");
-    const ContentKind kind = KindOf(node->kind);
+    const ContentKind kind = node->kind;
     // The tab has cleared the palette where it does so; clear it here too, so that a listing
     // never adds to another one and a failed one leaves nothing of an earlier one.
     m_browser->ClearPalette();

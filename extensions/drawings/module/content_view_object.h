@@ -58,8 +58,6 @@ private:
 
     static HRESULT CreateFor(ContentKind kind, IUnknown* outer, REFIID iid, void** object);
 
-    // The kind a node's content type name stands for with this class.
-    ContentKind KindOf(ContentKind named) const;
     // The kinds whose icons this object merges into the palette's lists, in order.
     std::vector<ContentKind> ServedKinds() const;
     // The palette image of a kind, merging the icons on first use; -1 when none could be had.

@@ -45,8 +45,18 @@ std::optional<NodeRef> ParseNodePath(std::u16string_view path, ContentKind fallb
         return std::nullopt;
     NodeRef node;
     node.drawing_path.assign(path.substr(0, slash));
-    node.kind = ContentKindOfName(path.substr(slash + 1)).value_or(fallback);
-    return node;
+    if (std::optional<ContentKind> named = ContentKindOfName(path.substr(slash + 1))) {
+        node.kind = *named;
+        return node;
+    }
+    constexpr std::u16string_view kDrawingTypes[] = {u".dwg", u".dxf", u".dwt", u".dws"};
+    for (std::u16string_view type : kDrawingTypes) {
+        if (base::EndsWithNoCase(node.drawing_path, type)) {
+            node.kind = fallback;
+            return node;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<ItemRef> ParseItemPath(std::u16string_view path, std::u16string_view node_path,

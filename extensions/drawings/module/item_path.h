@@ -18,8 +18,9 @@ std::u16string_view ContentKindName(ContentKind kind);
 std::optional<ContentKind> ContentKindOfName(std::u16string_view name);
 
 // The drawing and the content type of a node path. A last part that names no known content
-// type is taken as `fallback` (an extension class registered under a name of its own).
-// Nothing when the path has no backslash or an empty part.
+// type is taken as `fallback` (an extension class registered under a name of its own) when
+// the rest is a drawing's path (".dwg", ".dxf", ".dwt", ".dws"). Nothing when the path has no
+// backslash, an empty part, or an unknown content type below something that is no drawing.
 struct NodeRef {
     std::u16string drawing_path;
     ContentKind kind = ContentKind::kBlocks;

@@ -1,6 +1,7 @@
 #include "listing.h"
 
 #include <cstdio>
+#include <map>
 
 #include "base/text.h"
 #include "drawing/renderer.h"
