@@ -11,6 +11,7 @@
 #include "application.h"
 #include "com/server.h"
 #include "command_line_bar.h"
+#include "drawing/color.h"
 #include "drawing_view.h"
 #include "main_frame.h"
 #include "ole/data_object_helpers.h"
@@ -23,8 +24,11 @@
 #include "vrelion/api.h"
 #include "vrelion/block_drag.h"
 #include "vrelion/core/command_line.h"
+#include "win/bitmap.h"
+#include "win/draw.h"
 #include "win/input.h"
 #include "win/keys.h"
+#include "win/paint.h"
 #include "win/testing.h"
 #include "win/user.h"
 #include "win/window_pos.h"
@@ -99,6 +103,34 @@ protected:
         win::QueueMouseMove(drop);
         win::QueueMouseButton(button, false, drop);
     }
+    // How many of the view's pixels have the colour (0xRRGGBB), as it paints now.
+    int PixelsOf(uint32_t rgb) {
+        HWND view = View()->GetSafeHwnd();
+        UpdateWindow(view);
+        RECT client{};
+        GetClientRect(view, &client);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = client.right;
+        info.bmiHeader.biHeight = -client.bottom;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HDC dc = GetDC(view);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC copy = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(copy, bitmap);
+        BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        ReleaseDC(view, dc);
+        int count = 0;
+        const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+        for (int i = 0; i < client.right * client.bottom; ++i)
+            count += (pixels[i] & 0xFFFFFF) == rgb;
+        SelectObject(copy, old);
+        DeleteDC(copy);
+        DeleteObject(bitmap);
+        return count;
+    }
     std::vector<drawing::Insert> Inserts(const VrApDocument* document) const {
         std::vector<drawing::Insert> inserts;
         const drawing::Drawing& d = document->database()->drawing();
@@ -117,6 +149,7 @@ protected:
 
 TEST_F(DrawingDragTest, ADraggedBlockLandsAtTheDropPointAndSurvivesSaveAsAndReopening) {
     const POINT client{150, 120};
+    EXPECT_EQ(PixelsOf(drawing::AciToRgb(30)), 0);
     double expected[3];
     ASSERT_TRUE(View()->ClientToWorld(client, expected));
     QueueDragOnto(client);
@@ -130,6 +163,9 @@ TEST_F(DrawingDragTest, ADraggedBlockLandsAtTheDropPointAndSurvivesSaveAsAndReop
     EXPECT_DOUBLE_EQ(inserts[0].insert.y, expected[1]);
     EXPECT_NE(m_document->database()->drawing().FindBlock(u"Chair"), nullptr)
         << "the table's nested block came along";
+    // The view shows it at once, in the colour of its layer F-FURN (30).
+    m_app->PumpUntilIdle();
+    EXPECT_GT(PixelsOf(drawing::AciToRgb(30)), 50);
 
     const std::u16string saved = m_folder.Windows("dragged.dxf");
     m_app->Line().Submit(u"SAVEAS " + saved);
