@@ -147,9 +147,10 @@ void CVrCtNavigatorView::OnSelChanged(NMHDR* header, LRESULT* result) {
 }
 
 void CVrCtNavigatorView::OnSelChanging(NMHDR* header, LRESULT* result) {
+    // The tab's answer stands: non-zero refuses the change (the folders tab's selection lock).
+    *result = 0;
     if (VrCtContentView* view = ViewOf(m_paneGroup))
         view->OnNavigatorSelChanging(header, result);
-    *result = 0;
 }
 
 void CVrCtNavigatorView::OnDoubleClick(NMHDR* header, LRESULT* result) {

@@ -38,7 +38,15 @@ TEST_F(NavigatorViewTest, TreeEventsReachTheViewWithTheResultSetToZero) {
     EXPECT_NE(std::find(m_view.calls.begin(), m_view.calls.end(), "navigator dblclk"),
               m_view.calls.end());
     EXPECT_NE(std::find(m_view.calls.begin(), m_view.calls.end(), "expanding"), m_view.calls.end());
-    // The pane answers 0 whatever the view put into the result.
+    // A view that refuses a selection change keeps the selection where it is.
+    m_view.selchanging_answer = TRUE;
+    m_view.calls.clear();
+    ASSERT_TRUE(win::input::Click(Tree().GetSafeHwnd(), ItemPoint(root)));
+    Pump();
+    EXPECT_EQ(m_view.calls, std::vector<std::string>{"selchanging"});
+    EXPECT_EQ(Tree().GetSelectedItem(), data);
+    m_view.selchanging_answer = 0;
+    // Other events: the pane answers 0 whatever the view put into the result.
     NMHDR header{Tree().GetSafeHwnd(), CVrCtNavigatorView::kTreeId, TVN_ITEMEXPANDINGW};
     NMTREEVIEWW expanding{};
     expanding.hdr = header;

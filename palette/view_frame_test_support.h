@@ -62,7 +62,11 @@ public:
         Note("selchanged", result);
         VrCtContentView::OnNavigatorSelChanged(header, result);
     }
-    void OnNavigatorSelChanging(NMHDR*, LRESULT* result) override { Note("selchanging", result); }
+    // The view's answer to a selection change: non-zero refuses it, and the pane passes it on.
+    void OnNavigatorSelChanging(NMHDR*, LRESULT* result) override {
+        calls.push_back("selchanging");
+        *result = selchanging_answer;
+    }
     void OnNavigatorDoubleClick(NMHDR*, LRESULT* result) override {
         Note("navigator dblclk", result);
     }
@@ -113,6 +117,7 @@ public:
     int menu_item = -2;
     // Results handed to the view were not 0 before the pane set them: the pane must set 0.
     LRESULT seeded_result = 7;
+    LRESULT selchanging_answer = 0;
 
 private:
     void Note(const char* what, LRESULT* result) {

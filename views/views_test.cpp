@@ -75,7 +75,13 @@ TEST_F(ContoraViewsTest, EachTabHasItsPanesImagesAndRoot) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(NodeText(tree, root), c.root);
         EXPECT_EQ(tree->GetNextSiblingItem(root), nullptr);
-        EXPECT_EQ(tree->GetChildItem(root), nullptr);  // its content comes later
+        // The folders tab lists the computer first below its root; the others' content comes
+        // later.
+        if (c.index == 0) {
+            EXPECT_EQ(NodeText(tree, tree->GetChildItem(root)), u"Computer");
+        } else {
+            EXPECT_EQ(tree->GetChildItem(root), nullptr);
+        }
         int expected_image = -1;
         for (const auto& entry : view->GetImageMap()) {
             if (entry->image == c.root_image) {

@@ -1,14 +1,43 @@
-// VrCtDesktopView: the folders tab (tab 0). It attaches to the frame with its 44 images and
-// starts its navigator with the desktop root node, named by resource string 61204.
+// VrCtDesktopView: the folders tab (tab 0). Its navigator shows the file system as the
+// platform maps it: the desktop (the desktop directory's folders and drawings), the computer
+// with its drive letters, and the network. Below a folder come its subfolders and the drawing
+// files of registered container types, and below a drawing the content types its extension
+// lists. Children are built when an item is first expanded; an item not built yet carries one
+// placeholder child (empty text, image 5, no record) that gives it an expand button.
 //
-// What it does not do yet: the shell namespace below the desktop (computer, drives, network,
-// folders, drawings and their content types), its item lists, network connections, dropping
-// and dragging, and going to paths: GoToPath refuses every path (the base's
-// answer, TRUE for doing nothing, would make the navigate commands report a navigation that
-// did not happen).
+// Tree side (desktop_view.cpp, desktop_tree_*.cpp): creation with the "NoEntireNetwork" and
+// "NoDrives" policies, the images, roots, drives, folder children, item paths, going to a
+// path, expansion, refresh and the selection lock. Hidden entries (dot-files and entries the
+// file system marks hidden) are left out unless the user's shell setting shows them; going to
+// a path still reaches them.
+//
+// Not built yet: the network's children (the network item keeps its placeholder and does not
+// expand) and drops (the drop target is registered on the tree and the item list and refuses
+// every drop).
 #pragma once
 
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "content/content_view.h"
+#include "framework/cstring.h"
+#include "framework/image_list.h"
+
+class VrCtDropTarget;
+struct VrCtRegisteredExt;
+
+// A shortcut file type listed in the palette (".lnk", ".url") and its image, -1 until known.
+struct _SpecialFileType {  // NOLINT(bugprone-reserved-identifier): the record's established name
+    CString extension;
+    int image = -1;
+};
+
+// A shortcut file met in a listing and the image worked out for it.
+struct _SpecialFile {  // NOLINT(bugprone-reserved-identifier): the record's established name
+    CString path;
+    int image = -1;
+};
 
 class VrCtDesktopView : public VrCtContentView {
 public:
@@ -17,19 +46,125 @@ public:
     static constexpr int kSmallBitmap = 141;
     static constexpr int kLargeBitmap = 142;
 
+    // Record kinds of the tab's items (drive items hold their letter's code instead).
+    static constexpr DWORD kRootKind = 0;           // desktop, computer
+    static constexpr DWORD kNetworkKind = 1;        // network item
+    static constexpr DWORD kEntireNetworkKind = 2;  // entire-network item
+    static constexpr DWORD kFolderKind = 3;         // folders, network resources
+    static constexpr DWORD kContainerKind = 4;      // drawings, content types, palette files
+
+    // Images of the tab's strips (numbers in the strips; the shared index is looked up).
+    static constexpr int kFixedDriveImage = 0;
+    static constexpr int kRemovableDriveImage = 1;
+    static constexpr int kCdRomDriveImage = 2;
+    static constexpr int kNetworkDriveImage = 3;
+    static constexpr int kRamDiskImage = 4;
+    static constexpr int kClosedFolderImage = 5;
+    static constexpr int kOpenFolderImage = 6;
+    static constexpr int kDesktopImage = 7;
+    static constexpr int kComputerImage = 8;
+    static constexpr int kNetworkImage = 9;
+    static constexpr int kEntireNetworkImage = 38;
+    static constexpr int kSpecialDesktopFolderImage = 39;
+
+    // FillFolderItem's answer for a folder that cannot be read.
+    static constexpr int kUnreadable = -1;
+
     VrCtDesktopView();
     ~VrCtDesktopView() override;
 
-    // Fails unless the frame has a window; stores it and creates the tab's panes.
+    // ---- the base's operations this tab replaces ----
+    // Rebuilds the whole tree, keeping what was expanded, then refills the palette.
+    void RefreshLocation() override;
+    // Reads the policies, creates the panes, registers the shortcut types and the drop target.
     BOOL AttachToFrame(CVrCtContentFrame* frame) override;
-    // Loads the tab's images into the shared lists and inserts the root node.
+    // Image strips, system image lists, thumbnail list, shell images 5 to 9, the roots.
     BOOL InitializeTab() override;
-    // FALSE: this tab cannot go to paths yet.
+    BOOL IsExtensionNode(HTREEITEM node) override;
+    // ItemPath of the node; TRUE when not empty.
+    BOOL GetNodePath(HTREEITEM node, CString& path) override;
+    // Selects the item for a path, expanding what lies on the way; FALSE when no item for
+    // the whole path could be selected. A path whose name has an extension that is neither
+    // registered nor a shortcut type must be an existing folder, else the selection stays.
     BOOL GoToPath(LPCWSTR path) override;
+    BOOL IsComputerNode(HTREEITEM node) override;
+    BOOL IsDesktopNode(HTREEITEM node) override;
+    // The folder a search starts in: a drawing's folder, a content type's drawing's folder.
+    BOOL GetSearchLocation(HTREEITEM node, CString& path) override;
+    void OnNavigatorExpanding(NMHDR* header, LRESULT* result) override;
+    // Refuses the change (result TRUE) with a beep while the selection is locked; records the
+    // selection being left.
+    void OnNavigatorSelChanging(NMHDR* header, LRESULT* result) override;
+    // The desktop, the computer, the network item and its children, and what lies directly
+    // below the entire network.
+    BOOL IsProtectedNode(HTREEITEM node) override;
+
+    // ---- the tab's own operations ----
+    void InsertDesktopItem();
+    void InsertComputerItem(HTREEITEM parent);
+    void InsertNetworkItem(HTREEITEM parent);
+    // FALSE for null and the fixed items (desktop, computer, network, entire network).
+    BOOL IsFolderItem(HTREEITEM item) const;
+    // 2: the caller enumerates the item's folder (every item but the network's, for now).
+    int PrepareLocation(HTREEITEM item, std::vector<HTREEITEM>* keep);
+    // Fills the item's children from path (the item's text when empty; the desktop item
+    // always uses the desktop directory): folders first, then drawings, each alphabetical.
+    // The number inserted, or kUnreadable.
+    int FillFolderItem(HTREEITEM item, const CString& path, std::vector<HTREEITEM>* keep);
+    // The listing behind FillFolderItem (or a drawing's content types), inserted after
+    // `after` (TVI_SORT, TVI_LAST...); mapped: the real path when it differs from the text.
+    int EnumerateFolder(HTREEITEM item, const CString& path, LPCWSTR mapped, HTREEITEM after,
+                        std::vector<HTREEITEM>* keep);
+    // A drive item for a root "X:\" under parent; FALSE for a drive of unknown type.
+    BOOL InsertDriveItem(HTREEITEM parent, LPCWSTR root);
+    // The drive items the logical drives and the "NoDrives" mask give; their count.
+    int InsertDriveItems(HTREEITEM parent);
+    BOOL IsSelectionUnlocked() const { return m_selectionLock == 0; }
+    void UnlockSelection() { --m_selectionLock; }
+    void LockSelection() { ++m_selectionLock; }
+    // Takes the tree of the frame's navigator pane again.
+    void AttachTree();
+
+    // ---- used by the palette side and the later parts ----
+    // The Windows path an item stands for: folders and drives by their texts below the
+    // desktop directory or a drive root; the computer and network items by their own texts.
+    CString ItemPath(HTREEITEM item) const;
+    // 1 when the folder holds a subfolder or a registered file that the hidden-entry filter
+    // lets through, 0 when not, -1 when it cannot be opened.
+    int HasSubContainers(const CString& path) const;
+    // FILE_ATTRIBUTE_HIDDEN while hidden entries are left out, 0 while they are shown (the
+    // user's setting) or while going to a path. The tree itself, while going to a path, lists
+    // only the hidden entries on that path.
+    DWORD HiddenAttributeMask() const;
+    // The system's text for code (with the path, string 61207), in a box over the tree;
+    // nothing when the tree is not visible.
+    void ReportError(DWORD code, LPCWSTR path = nullptr) const;
+    // Expansion of an item as the navigator's expanding notification runs it: builds the
+    // children of a folder not built yet. FillFolderItem's answer (kUnreadable for a folder
+    // that cannot be read), 0 when nothing was built.
+    int ExpandItem(HTREEITEM item);
+    // Deletes and rebuilds an item's children, reusing the expanded items below it.
+    void RefreshSubtree(HTREEITEM item);
+
+    HTREEITEM GetDesktopItem() const { return m_desktopItem; }
+    HTREEITEM GetComputerItem() const { return m_computerItem; }
+    HTREEITEM GetNetworkItem() const { return m_networkItem; }
+    HTREEITEM GetEntireNetworkItem() const { return m_entireNetworkItem; }
+    // The item selected before the current selection change.
+    HTREEITEM GetPreviousSelection() const { return m_previousSelection; }
+    // The desktop directory's Windows path, loaded on first need.
+    const CString& DesktopDirectory() const;
+    const std::vector<_SpecialFileType>& SpecialFileTypes() const { return m_specialFileTypes; }
+    bool IsSpecialFileType(const CString& extension) const;
+    CImageList& ThumbnailImages() { return m_thumbnails; }
+    bool NoEntireNetworkPolicy() const { return m_noEntireNetwork; }
+    DWORD NoDrivesPolicy() const { return m_noDrives; }
+    VrCtDropTarget* GetDropTarget() const { return m_dropTarget; }
+
     // The home location: where the Home command and the first navigation go.
     void SetHome(const CString& home) { m_home = home; }
     const CString& GetHome() const { return m_home; }
-    HTREEITEM GetDesktopNode() const { return m_desktopNode; }
+    HTREEITEM GetDesktopNode() const { return m_desktopItem; }
 
     // ---- palette contents: filling, columns, sorting, status text, opening, shortcuts,
     // ---- context menus, home and favourites (desktop_palette*.cpp and neighbours) ----
@@ -41,6 +176,83 @@ private:
 
     // ---- end of palette contents' members ----
 
+    // Policies under HKEY_CURRENT_USER.
+    void ReadPolicies();
+    BOOL RegisterDropTarget();
+    void RevokeDropTarget();
+    void ReplaceShellImages();
+    // The root's text: the shell's display name of a special folder, else a resource string.
+    CString RootText(int csidl, UINT fallback_text) const;
+    // Inserts an item with a record of the kind; images are shared indices.
+    HTREEITEM InsertRecordItem(HTREEITEM parent, HTREEITEM after, const CString& text, DWORD kind,
+                               int image, int selected_image);
+    void InsertPlaceholder(HTREEITEM item);
+    void DeleteChildren(HTREEITEM item);
+    // A drawing item and its content-type children; FALSE when its icons cannot be had.
+    BOOL InsertContainerItem(HTREEITEM parent, HTREEITEM after, const CString& name,
+                             const CString& full_path, VrCtRegisteredExt* type, bool mapped);
+    void InsertContentTypes(HTREEITEM item, VrCtRegisteredExt* type);
+    BOOL InsertFolderChild(HTREEITEM parent, HTREEITEM after, const CString& name,
+                           const CString& full_path, bool mapped, std::vector<HTREEITEM>* keep);
+    // The user's choice alone: FILE_ATTRIBUTE_HIDDEN unless hidden entries are shown.
+    DWORD UserHiddenMask() const;
+    // Whether an entry stays out of the tree: hidden by the user's choice, unless it lies on
+    // the path being gone to (its siblings stay out).
+    bool IsHiddenFromTree(DWORD attributes, const CString& full_path) const;
+    // The registered type of a name's extension, null when none.
+    VrCtRegisteredExt* RegisteredTypeOf(const CString& name) const;
+    bool IsBelowContainer(HTREEITEM item) const;
+    const _ItemInfo* RecordOf(HTREEITEM item) const;
+    int Shared(int image) const;
+    // The children's sort: folders before drawings, the rest as inserted.
+    void SortByKind(HTREEITEM item);
+    void CollectExpanded(HTREEITEM item, std::vector<HTREEITEM>* keep) const;
+    // Rebuilds item's children: kept items are reused (and refreshed when expanded), the
+    // kept items not found again are deleted.
+    void RefreshChildren(HTREEITEM item, std::vector<HTREEITEM>* keep);
+    void RefreshDrives(std::vector<HTREEITEM>* keep);
+    // The palette's items take the new records of the expanded item's children.
+    void RelinkPalette(HTREEITEM item);
+    // Deleting items: their map entries go, and the current node or previous selection when
+    // it was one of them.
+    void ForgetSubtree(HTREEITEM item);
+    void DeleteTreeItem(HTREEITEM item);
+    void PostCollapse(HTREEITEM item) const;
+    // The child of item whose text, as a path component, equals component.
+    HTREEITEM FindChild(HTREEITEM item, const CString& component) const;
+    // Expands and matches rest's components from start; the deepest item reached, complete
+    // telling whether every component matched.
+    HTREEITEM DescendTo(HTREEITEM start, const CString& rest, bool* complete);
+    // The Favorites folder's file-system path and its parent, empty when it has none.
+    void LoadFavoritesFolder() const;
+
+    bool m_showAll = false;
+    // While going to a path: the path.
+    CString m_goingTo;
+    CString m_domainName;
+    mutable CString m_desktopDirectory;
+    mutable bool m_desktopDirectoryLoaded = false;
+    mutable CString m_favoritesPath;
+    mutable CString m_favoritesParent;
+    mutable bool m_favoritesLoaded = false;
     CString m_home;
-    HTREEITEM m_desktopNode = nullptr;
+    HTREEITEM m_computerItem = nullptr;
+    HTREEITEM m_desktopItem = nullptr;
+    HTREEITEM m_entireNetworkItem = nullptr;
+    HTREEITEM m_networkItem = nullptr;
+    HTREEITEM m_previousSelection = nullptr;
+    bool m_networkPopulated = false;
+    CImageList m_thumbnails;
+    LONG m_selectionLock = 0;
+    VrCtDropTarget* m_dropTarget = nullptr;
+    HWND m_dropTreeWindow = nullptr;
+    HWND m_dropListWindow = nullptr;
+    // Items whose real path is not what their texts give (children of mapped items).
+    std::map<HTREEITEM, CString> m_itemPaths;
+    // The kept items a refresh found again, for the level being rebuilt.
+    std::vector<HTREEITEM> m_reused;
+    std::vector<_SpecialFileType> m_specialFileTypes;
+    std::vector<_SpecialFile> m_specialFiles;
+    bool m_noEntireNetwork = false;
+    DWORD m_noDrives = 0;
 };
