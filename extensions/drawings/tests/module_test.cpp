@@ -5,6 +5,7 @@
 #include "extension_test_support.h"
 #include "shell/icons.h"
 #include "vrelion/rx_dynamic_linker.h"
+#include "vrelion/testing/host_fixture.h"
 #include "win/bitmap.h"
 #include "win/dc.h"
 #include "win/gdi_objects.h"
@@ -84,6 +85,41 @@ TEST_F(ModuleTest, TheModuleHoldsAnIconForEachContentType) {
         DeleteObject(info.hbmMask);
         DestroyIcon(small);
     }
+}
+
+// The program as installed: a host whose program folder holds the module, the machine hive
+// with the module's registration, and no module search path. The registration names the
+// module bare; COM finds it in the program folder through the host's loader.
+class InstalledModuleTest : public vrelion::testing::HostFixture {
+protected:
+    void SetUp() override {
+        unsetenv("VRELION_MODULE_PATH");
+        HostFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::ifstream file(DRAWINGS_REG_FILE);
+        std::stringstream text;
+        text << file.rdbuf();
+        ASSERT_TRUE(registry::ImportRegText(base::Utf8ToUtf16(text.str())).ok());
+        ASSERT_TRUE(StartHost(ProgramFolder(), false).IsRunning());
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));  // the host has it initialised already
+    }
+    void TearDown() override {
+        CoUninitialize();
+        HostFixture::TearDown();
+    }
+};
+
+TEST_F(InstalledModuleTest, ABareModuleNameIsFoundInTheProgramFolder) {
+    IVrCtContentView* view = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_VrCtDrawingLayers, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_PPV_ARGS(&view)),
+              S_OK);
+    view->Release();
+    // The host's linker loaded it from the program folder, once.
+    EXPECT_TRUE(vrrxDynamicLinker()->isModuleLoaded(kVrCtDrawingsModule));
+    EXPECT_TRUE(vrrxDynamicLinker()->isModuleLoaded(
+        (ProgramFolder() + u"\\" + std::u16string(kVrCtDrawingsModule)).c_str()));
 }
 
 }  // namespace

@@ -14,21 +14,20 @@ HMODULE LoadServerModule(LPCWSTR path) {
     Host::State* host = CurrentState();
     if (!host)
         return LoadLibraryExW(path, nullptr, 0);
-    if (!base::EndsWithNoCase(path, u".vrx")) {
-        // A bare name is looked for in the program folder first, as the linker does: the
-        // host's own servers live there.
-        const std::u16string_view name(path);
-        if (name.find_first_of(u"\\/:") == std::u16string_view::npos) {
-            const std::u16string local = host->program_folder + std::u16string(name);
-            if (GetFileAttributesW(local.c_str()) != INVALID_FILE_ATTRIBUTES)
-                return LoadLibraryExW(local.c_str(), nullptr, 0);
-        }
-        return LoadLibraryExW(path, nullptr, 0);
+    // A bare name is looked for in the program folder first, as the linker does: the host's
+    // own servers and plug-ins live there.
+    std::u16string resolved(path);
+    if (resolved.find_first_of(u"\\/:") == std::u16string::npos) {
+        const std::u16string local = host->program_folder + resolved;
+        if (GetFileAttributesW(local.c_str()) != INVALID_FILE_ATTRIBUTES)
+            resolved = local;
     }
-    if (!host->linker.loadModule(path, true, false))
+    if (!base::EndsWithNoCase(resolved, u".vrx"))
+        return LoadLibraryExW(resolved.c_str(), nullptr, 0);
+    if (!host->linker.loadModule(resolved.c_str(), true, false))
         return nullptr;
     // COM frees its own reference when it lets the server go; the linker keeps its load.
-    return LoadLibraryW(path);
+    return LoadLibraryW(resolved.c_str());
 }
 
 }  // namespace
