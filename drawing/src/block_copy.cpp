@@ -209,7 +209,8 @@ double UnitsFactor(int from, int to) {
     return kMetres[static_cast<size_t>(from)] / kMetres[static_cast<size_t>(to)];
 }
 
-CopyResult CopyBlock(const Drawing& source, std::u16string_view name, Drawing& target) {
+CopyResult CopyBlock(const Drawing& source, std::u16string_view name, Drawing& target,
+                     bool redefine) {
     CopyResult result;
     const Block* root = source.FindBlock(name);
     if (!root) {
@@ -239,7 +240,8 @@ CopyResult CopyBlock(const Drawing& source, std::u16string_view name, Drawing& t
     want(TableKind::kLinetype, needs.linetypes);
     CopyTableEntries(source, tables, target, f);
     for (const Block* b : needs.blocks) {
-        if (target.FindBlock(b->name)) {
+        Block* own = target.FindBlock(b->name);
+        if (own && !redefine) {
             continue;  // the target's own definition stays
         }
         Block copy = *b;
@@ -249,8 +251,14 @@ CopyResult CopyBlock(const Drawing& source, std::u16string_view name, Drawing& t
                 ScaleEntity(e, f);
             }
         }
-        target.blocks.push_back(std::move(copy));
-        ++result.blocks_copied;
+        if (own) {
+            copy.name = own->name;  // as the target's INSERTs spell it
+            *own = std::move(copy);
+            ++result.blocks_redefined;
+        } else {
+            target.blocks.push_back(std::move(copy));
+            ++result.blocks_copied;
+        }
     }
     result.ok = true;
     return result;

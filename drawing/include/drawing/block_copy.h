@@ -17,10 +17,15 @@ double UnitsFactor(int from_insunits, int to_insunits);
 struct CopyResult {
     bool ok = false;
     std::u16string error;
-    double factor = 1;      // the unit conversion applied
-    int blocks_copied = 0;  // the block and its nested blocks the target did not have
+    double factor = 1;         // the unit conversion applied
+    int blocks_copied = 0;     // the block and its nested blocks the target did not have
+    int blocks_redefined = 0;  // those it had and that were replaced (redefine only)
 };
 
-CopyResult CopyBlock(const Drawing& source, std::u16string_view name, Drawing& target);
+// redefine: the definitions the target has of the block and of its nested blocks are
+// replaced by the source's (keeping the target's spelling of their names, so its INSERTs show
+// the new ones); the tables stay as the target has them either way.
+CopyResult CopyBlock(const Drawing& source, std::u16string_view name, Drawing& target,
+                     bool redefine = false);
 
 }  // namespace drawing

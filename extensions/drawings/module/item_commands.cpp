@@ -59,7 +59,7 @@ VrApDocument* CurrentDocument() {
     return manager ? manager->curDocument() : nullptr;
 }
 
-HRESULT InsertBlock(const ItemRef& item) {
+HRESULT InsertBlock(const ItemRef& item, bool redefine) {
     VrApDocument* target = CurrentDocument();
     if (!target)
         return FailWith(u"No drawing is open to insert the block " + item.name + u" into.");
@@ -72,6 +72,7 @@ HRESULT InsertBlock(const ItemRef& item) {
     }
     const std::u16string prompt = u"Insertion point for " + item.name + u": ";
     vrelion::BlockPlacement placement;
+    placement.redefine = redefine;
     const int answer = vredGetPoint(nullptr, prompt.c_str(), placement.point);
     if (answer == RTCAN)
         return S_FALSE;
@@ -163,9 +164,11 @@ HRESULT OpenXref(const ItemRef& item) {
 struct MenuText {
     ContentKind kind;
     const char16_t* text;
+    bool redefine = false;
 };
 constexpr MenuText kMenuTexts[] = {
     {ContentKind::kBlocks, u"Insert Block..."},
+    {ContentKind::kBlocks, u"Insert and Redefine", true},
     {ContentKind::kLayers, u"Add Layer(s)"},
     {ContentKind::kLinetypes, u"Add Linetype(s)"},
     {ContentKind::kTextStyles, u"Add Text Style(s)"},
@@ -174,9 +177,9 @@ constexpr MenuText kMenuTexts[] = {
     {ContentKind::kXrefs, u"Open Xref"},
 };
 
-}  // namespace
-
-HRESULT ActivateItems(const std::vector<ItemRef>& items) {
+// The items' command: blocks inserted (redefined when asked), table entries added, xrefs
+// opened.
+HRESULT RunOn(const std::vector<ItemRef>& items, bool redefine) {
     if (items.empty())
         return E_INVALIDARG;
     const ContentKind kind = items.front().kind;
@@ -206,7 +209,7 @@ HRESULT ActivateItems(const std::vector<ItemRef>& items) {
     switch (kind) {
         case ContentKind::kBlocks:
             for (const ItemRef& item : items) {
-                const HRESULT hr = InsertBlock(item);
+                const HRESULT hr = InsertBlock(item, redefine);
                 if (hr != S_OK)
                     return hr;  // Esc or a failure stops the rest
             }
@@ -223,6 +226,12 @@ HRESULT ActivateItems(const std::vector<ItemRef>& items) {
         default:
             return E_NOTIMPL;
     }
+}
+
+}  // namespace
+
+HRESULT ActivateItems(const std::vector<ItemRef>& items) {
+    return RunOn(items, false);
 }
 
 HRESULT ActivateItem(const ItemRef& item) {
@@ -246,7 +255,7 @@ int ItemCommands::QueryContextMenu(HMENU menu, UINT index, UINT first, UINT last
             continue;
         if (id > last || !InsertMenuW(menu, position, MF_BYPOSITION | MF_STRING, id, entry.text))
             break;
-        m_commands.push_back({id, std::move(items)});
+        m_commands.push_back({id, std::move(items), entry.redefine});
         ++id;
         ++position;
     }
@@ -256,7 +265,7 @@ int ItemCommands::QueryContextMenu(HMENU menu, UINT index, UINT first, UINT last
 HRESULT ItemCommands::InvokeCommand(UINT command) {
     for (const Command& entry : m_commands) {
         if (entry.id == command)
-            return ActivateItems(entry.items);
+            return RunOn(entry.items, entry.redefine);
     }
     return E_INVALIDARG;
 }

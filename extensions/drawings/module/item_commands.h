@@ -18,6 +18,9 @@ namespace drawings {
 //
 //   selection holds          command                     does
 //   blocks                   "Insert Block..."           each block, at a point asked for it
+//                            "Insert and Redefine"       the same, the drawing's own
+//                                                        definitions replaced (its INSERTs
+//                                                        of them change with them)
 //   layers                   "Add Layer(s)"              all selected layers, one undo step
 //   linetypes                "Add Linetype(s)"           the same
 //   text styles              "Add Text Style(s)"
@@ -37,6 +40,7 @@ private:
     struct Command {
         UINT id = 0;
         std::vector<ItemRef> items;  // all of one kind
+        bool redefine = false;
     };
     std::vector<Command> m_commands;
 };

@@ -135,7 +135,7 @@ TEST_F(PaletteCommandsTest, TheFolderTabsMenuGetsTheCommandsItsIdsAsk) {
             *com::Variant::I4(0).Get(), *com::Variant::I4(40401).Get(),
             *com::Variant::I4(40425).Get(), *selection.Get()),
         S_OK);
-    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    ASSERT_EQ(GetMenuItemCount(menu), 3);
     WCHAR text[64] = {};
     GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
     EXPECT_EQ(U8(text), "Insert Block...");

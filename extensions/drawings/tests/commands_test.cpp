@@ -158,13 +158,16 @@ TEST_F(DrawingCommandsTest, TheContextMenuOffersTheSelectionsCommandsAndAddsAllS
         {source, ContentKind::kLayers, u"Frozen"},
         {source, ContentKind::kLayouts, u"Layout1"},
     };
-    ASSERT_EQ(commands.QueryContextMenu(menu, 0, 40401, 40425, selection), 2);
-    ASSERT_EQ(GetMenuItemCount(menu), 3);
+    ASSERT_EQ(commands.QueryContextMenu(menu, 0, 40401, 40425, selection), 3);
+    ASSERT_EQ(GetMenuItemCount(menu), 4);
     const struct {
         int position;
         UINT id;
         const char* text;
-    } items[] = {{0, 40401, "Insert Block..."}, {1, 40402, "Add Layer(s)"}, {2, 1, "Open"}};
+    } items[] = {{0, 40401, "Insert Block..."},
+                 {1, 40402, "Insert and Redefine"},
+                 {2, 40403, "Add Layer(s)"},
+                 {3, 1, "Open"}};
     for (const auto& item : items) {
         WCHAR text[64] = {};
         GetMenuStringW(menu, item.position, text, 64, MF_BYPOSITION);
@@ -173,13 +176,13 @@ TEST_F(DrawingCommandsTest, TheContextMenuOffersTheSelectionsCommandsAndAddsAllS
     }
 
     // Both selected layers, in one undo step; the block is not touched.
-    ASSERT_EQ(commands.InvokeCommand(40402), S_OK) << ErrorText();
+    ASSERT_EQ(commands.InvokeCommand(40403), S_OK) << ErrorText();
     EXPECT_NE(Drawing().FindLayer(u"Walls"), nullptr);
     EXPECT_NE(Drawing().FindLayer(u"Frozen"), nullptr);
     EXPECT_TRUE(Drawing().FindLayer(u"Frozen")->frozen);
     EXPECT_TRUE(Inserts().empty());
     EXPECT_EQ(UndoSteps(), 1);
-    EXPECT_EQ(commands.InvokeCommand(40403), E_INVALIDARG);
+    EXPECT_EQ(commands.InvokeCommand(40404), E_INVALIDARG);
     EXPECT_EQ(commands.InvokeCommand(1), E_INVALIDARG) << "the palette's own item";
 
     // Insert Block... asks for the point.
@@ -187,13 +190,24 @@ TEST_F(DrawingCommandsTest, TheContextMenuOffersTheSelectionsCommandsAndAddsAllS
     ASSERT_EQ(commands.InvokeCommand(40401), S_OK) << ErrorText();
     ASSERT_EQ(Inserts().size(), 1u);
     EXPECT_EQ(Inserts()[0].block, u"Chair");
+
+    // Insert and Redefine: the drawing's own Chair (changed here) gives way to the source's,
+    // and both INSERTs show it.
+    ASSERT_EQ(
+        m_document->database()->modify(
+            u"own chair", [](drawing::Drawing& d) { d.FindBlock(u"Chair")->entities.clear(); }),
+        Vr::eOk);
+    m_answers.Add(u"9,9");
+    ASSERT_EQ(commands.InvokeCommand(40402), S_OK) << ErrorText();
+    ASSERT_EQ(Inserts().size(), 2u);
+    EXPECT_EQ(Drawing().FindBlock(u"Chair")->entities.size(), 2u) << "Seat and the line";
     DestroyMenu(menu);
 
     // A range of one id holds the first command only; a new query forgets the old ids.
     HMENU small = CreatePopupMenu();
     ASSERT_EQ(commands.QueryContextMenu(small, 0, 40410, 40410, selection), 1);
     EXPECT_EQ(GetMenuItemCount(small), 1);
-    EXPECT_EQ(commands.InvokeCommand(40402), E_INVALIDARG);
+    EXPECT_EQ(commands.InvokeCommand(40403), E_INVALIDARG);
     DestroyMenu(small);
     HMENU none = CreatePopupMenu();
     EXPECT_EQ(commands.QueryContextMenu(none, 0, 40401, 40425,

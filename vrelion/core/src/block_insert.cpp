@@ -47,7 +47,8 @@ Vr::ErrorStatus InsertBlockFromDrawing(VrApDocument* target, const drawing::Draw
 
     const std::u16string source_block = block->name;
     auto insert = [&](drawing::Drawing& d) {
-        const drawing::CopyResult copied = drawing::CopyBlock(source, source_block, d);
+        const drawing::CopyResult copied =
+            drawing::CopyBlock(source, source_block, d, placement.redefine);
         if (!copied.ok)
             throw std::runtime_error(base::Utf16ToUtf8(copied.error));
         // The name as the drawing spells its definition: its own one when it had it.
@@ -62,7 +63,8 @@ Vr::ErrorStatus InsertBlockFromDrawing(VrApDocument* target, const drawing::Draw
         entity.data = std::move(data);
         d.EnsureModelSpace().entities.push_back(std::move(entity));
     };
-    const std::u16string description = u"INSERT " + source_block;
+    const std::u16string description =
+        (placement.redefine ? u"INSERT and redefine " : u"INSERT ") + source_block;
     const Vr::ErrorStatus status = target->database()->modify(description.c_str(), insert);
     if (status != Vr::eOk)
         return Fail(status, u"Cannot insert " + source_block + u" from " + from + u".");

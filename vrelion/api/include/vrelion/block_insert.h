@@ -7,10 +7,10 @@
 // source's units to the document's ($INSUNITS), and adds an INSERT of it to model space at
 // the point. Definitions the document already has by name are kept as they are and used: a
 // clashing layer keeps the document's colour, a block inserted a second time reuses its
-// definition. The whole insertion is one change of the database (VrDbDatabase::modify): the
-// database reactors hear it at once (the drawing view repaints) and one undo step (U) takes
-// back the INSERT and every definition it brought. A failure changes nothing, prints its
-// reason on the command line and answers:
+// definition (unless the placement asks to redefine). The whole insertion is one change of
+// the database (VrDbDatabase::modify): the database reactors hear it at once (the drawing view
+// repaints) and one undo step (U) takes back the INSERT and every definition it brought. A failure
+// changes nothing, prints its reason on the command line and answers:
 //
 //   eInvalidInput     a null argument, a point that is not finite, a scale that is not a
 //                     positive finite number, a rotation that is not finite
@@ -35,6 +35,10 @@ struct BlockPlacement {
     double point[3] = {0, 0, 0};
     double scale = 1;
     double rotation = 0;
+    // Insert and redefine: the document's own definitions of the block and its nested blocks
+    // are replaced by the source's (its INSERTs of them change with them; U takes that back
+    // too); layers and styles stay the document's.
+    bool redefine = false;
 };
 
 // Inserts block_name of the drawing file source_path (a Windows path; relative to the current
