@@ -232,6 +232,15 @@ HRESULT DrawingContentView::Fill(const std::u16string& node_path) {
             m_browser->SetPaletteItemText(*item.Get(), *sub_item.Get(), cells[cell].text.c_str());
         }
     }
+    if (!columns_shown) {
+        // Nothing listed: the columns still change with the kind where the list is known.
+        VARIANT frame;
+        VariantInit(&frame);
+        if (SUCCEEDED(m_browser->GetFrameWindow(&frame)) && frame.vt == VT_I8)
+            if (HWND list = FindTrackedPaletteList(
+                    reinterpret_cast<HWND>(static_cast<std::uintptr_t>(frame.llVal))))
+                ShowColumns(m_browser, list, columns);
+    }
     // Items went in by image index, not by name: put them in name order.
     com::Variant compare = com::Variant::I8(
         static_cast<LONGLONG>(reinterpret_cast<std::uintptr_t>(&CompareListedItems)));

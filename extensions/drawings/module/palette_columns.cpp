@@ -51,6 +51,20 @@ HWND FindPaletteList(HWND frame, LONGLONG item_data) {
     return search.found;
 }
 
+HWND FindTrackedPaletteList(HWND frame) {
+    if (!frame || !IsWindow(frame))
+        return nullptr;
+    HWND found = nullptr;
+    for (const auto& [list, headings] : InsertedColumns()) {
+        if (!IsWindow(list) || !IsChild(frame, list))
+            continue;
+        if (found)
+            return nullptr;
+        found = list;
+    }
+    return found;
+}
+
 std::vector<std::u16string> ColumnHeadings(HWND list) {
     std::vector<std::u16string> headings;
     for (int column = 1;; ++column) {

@@ -16,6 +16,11 @@ namespace drawings {
 // null when there is none.
 HWND FindPaletteList(HWND frame, LONGLONG item_data);
 
+// The one list among the frame window's descendants that holds columns this module
+// inserted (how an empty listing finds the palette, having no item to find it by); null when
+// there is none or more than one.
+HWND FindTrackedPaletteList(HWND frame);
+
 // The headings of the list's columns after the first (the name column).
 std::vector<std::u16string> ColumnHeadings(HWND list);
 

@@ -171,5 +171,42 @@ TEST_F(ContractTest, ActivatingALayerAddsItToTheCurrentDrawing) {
     EXPECT_TRUE(controls::ModalLog().empty());
 }
 
+// A right-click on palette items shows their commands at the pointer; the one chosen runs.
+TEST_F(ContractTest, ThePalettesContextMenuRunsTheChosenCommand) {
+    VrApDocument* current = vrDocManagerPtr()->newDocument();
+    ASSERT_NE(current, nullptr);
+    const std::u16string drawing = EzdxfDrawing("R2018.dxf");
+    Show(drawing, ContentKind::kLayers);
+    std::vector<std::u16string> offered;
+    controls::SetModalAnswerer([&](controls::ModalContext& context) {
+        if (context.kind() != controls::ModalKind::kMenu)
+            return false;
+        for (const controls::MenuItemView& item : context.menu_items())
+            offered.push_back(item.text);
+        context.ChooseMenuItemByText(u"Add Layer(s)");
+        return true;
+    });
+    com::Variant button = com::Variant::I4(2);
+    com::Variant layers = Selection({drawing + u"\\Layers\\Walls", drawing + u"\\Layers\\Locked"});
+    com::Variant x = com::Variant::I4(20);
+    com::Variant y = com::Variant::I4(10);
+    EXPECT_EQ(Extension()->PaletteContextMenu(*button.Get(), *layers.Get(), *x.Get(), *y.Get()),
+              S_OK);
+    controls::SetModalAnswerer(nullptr);
+    EXPECT_EQ(offered, (std::vector<std::u16string>{u"Add Layer(s)"}));
+    EXPECT_NE(current->database()->drawing().FindLayer(u"Walls"), nullptr);
+    EXPECT_NE(current->database()->drawing().FindLayer(u"Locked"), nullptr);
+    // Nothing chosen: nothing runs.
+    controls::SetModalAnswerer([](controls::ModalContext& context) {
+        context.DismissMenu();
+        return true;
+    });
+    com::Variant frozen = Selection({drawing + u"\\Layers\\Frozen"});
+    EXPECT_EQ(Extension()->PaletteContextMenu(*button.Get(), *frozen.Get(), *x.Get(), *y.Get()),
+              S_FALSE);
+    controls::SetModalAnswerer(nullptr);
+    EXPECT_EQ(current->database()->drawing().FindLayer(u"Frozen"), nullptr);
+}
+
 }  // namespace
 }  // namespace drawings::testing

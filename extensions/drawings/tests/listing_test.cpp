@@ -147,6 +147,11 @@ TEST_F(ListingTest, BlockColumnsCountEntitiesAsEzdxfDoes) {
     Reselect(nodes, ContentKind::kBlocks);
     EXPECT_EQ(ExtensionHeadings().size(), 5u);
     EXPECT_EQ(PaletteHeadings().size(), 5u + m_tabColumns.size() - 1);
+    // A content type with nothing in it still shows its own columns.
+    Reselect(nodes, ContentKind::kTableStyles);
+    EXPECT_TRUE(PaletteColumn().empty());
+    EXPECT_EQ(ExtensionHeadings(), (std::vector<std::u16string>{u"Name", u"Description"}));
+    EXPECT_EQ(PaletteHeadings().size(), 2u + m_tabColumns.size() - 1);
 }
 
 TEST_F(ListingTest, ItemsCarryTheirKindsIcon) {
