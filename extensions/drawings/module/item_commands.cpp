@@ -135,8 +135,9 @@ std::u16string ResolveXref(const std::u16string& drawing_path, std::u16string st
     const std::u16string folder = FolderOf(drawing_path);
     std::u16string candidate = absolute ? stored : folder + stored;
     WCHAR full[MAX_PATH];
-    if (GetFullPathNameW(candidate.c_str(), MAX_PATH, full, nullptr) - 1 < MAX_PATH - 1)
-        candidate = full;
+    const DWORD length = GetFullPathNameW(candidate.c_str(), MAX_PATH, full, nullptr);
+    if (length > 0 && length < MAX_PATH)
+        candidate = full;  // ".." resolved
     if (IsFile(candidate))
         return candidate;
     const std::u16string by_name = folder + stored.substr(stored.find_last_of(u'\\') + 1);

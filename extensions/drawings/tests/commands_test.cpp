@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "com/error_info.h"
+#include "drawing/dxf_writer.h"
 #include "testing/text.h"
 #include "vrelion/api.h"
 #include "vrelion/core/command_line.h"
@@ -264,6 +265,45 @@ TEST_F(DrawingCommandsTest, AnXrefOpensTheDrawingItRefersTo) {
     EXPECT_EQ(ActivateItem({Ezdxf("R2018.dxf"), ContentKind::kXrefs, u"XREF_PARTS"}), E_FAIL);
     EXPECT_EQ(ErrorText(), "The drawing of the xref XREF_PARTS (parts/other.dxf) was not found.");
     EXPECT_EQ(vrDocManagerPtr()->documentCount(), 2);
+}
+
+TEST_F(DrawingCommandsTest, XrefPathsResolveFromTheReferringDrawingsFolder) {
+    // sub/host.dxf refers to its xrefs in three ways; the drawings they name exist.
+    stdfs::create_directories(m_folder.File("sub"));
+    stdfs::create_directories(m_folder.File("parts"));
+    drawing::Drawing part;
+    part.EnsureModelSpace();
+    for (const char* name : {"parts/other.dxf", "sub/beside.dxf", "sub/site.dxf"})
+        ASSERT_TRUE(
+            drawing::WriteDxfFile(part, drawing::DxfVersion::R2018, m_folder.File(name).string()));
+    drawing::Drawing referring;
+    referring.EnsureModelSpace();
+    const struct {
+        const char16_t* name;
+        std::u16string stored;
+        const char* opens;
+    } cases[] = {
+        {u"Up", u"..\\parts\\other.dxf", "parts/other.dxf"},
+        {u"Slashes", u"./beside.dxf", "sub/beside.dxf"},
+        {u"Moved", u"Z:\\gone\\site.dxf", "sub/site.dxf"},  // found by its name beside
+    };
+    for (const auto& c : cases) {
+        drawing::Block xref;
+        xref.name = c.name;
+        xref.flags = drawing::kBlockXref | drawing::kBlockExternallyDependent;
+        xref.xref_path = c.stored;
+        referring.blocks.push_back(xref);
+    }
+    ASSERT_TRUE(drawing::WriteDxfFile(referring, drawing::DxfVersion::R2018,
+                                      m_folder.File("sub/host.dxf").string()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(U8(c.name));
+        ASSERT_EQ(ActivateItem({m_folder.Windows("sub/host.dxf"), ContentKind::kXrefs, c.name}),
+                  S_OK)
+            << ErrorText();
+        EXPECT_EQ(U8(vrDocManagerPtr()->curDocument()->fileName()),
+                  U8(WindowsPathOf(stdfs::weakly_canonical(m_folder.File(c.opens)))));
+    }
 }
 
 // Answers the prompts of a command that runs in the document by activating items from the
