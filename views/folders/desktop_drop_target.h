@@ -4,8 +4,13 @@
 // and nothing is taken.
 #pragma once
 
-#include "ole/drag_drop.h"
+#include <memory>
+#include <vector>
 
+#include "ole/drag_drop.h"
+#include "win/types.h"
+
+class CWnd;
 class VrCtDesktopView;
 
 class VrCtDropTarget final : public IDropTarget {
@@ -19,6 +24,13 @@ public:
     void SetView(VrCtDesktopView* view) { m_view = view; }
     VrCtDesktopView* GetView() const { return m_view; }
 
+    // Registers the target on a window until the window is destroyed or Revoke is called: a
+    // hidden child of the window revokes the registration as the window goes, so the
+    // registration never outlives the window (and the module that holds this code).
+    HRESULT RegisterOn(HWND window);
+    // Revokes every registration still held.
+    void Revoke();
+
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override;
     ULONG Release() override;
@@ -29,8 +41,10 @@ public:
     HRESULT Drop(IDataObject* data, DWORD key_state, POINTL point, DWORD* effect) override;
 
 private:
-    ~VrCtDropTarget() = default;
+    class Guard;
+    ~VrCtDropTarget();
 
     ULONG m_references = 1;
     VrCtDesktopView* m_view = nullptr;
+    std::vector<std::unique_ptr<Guard>> m_guards;
 };

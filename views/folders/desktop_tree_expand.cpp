@@ -168,8 +168,9 @@ void VrCtDesktopView::RefreshChildren(HTREEITEM item, std::vector<HTREEITEM>* ke
     for (HTREEITEM child = m_tree->GetChildItem(item); child;
          child = m_tree->GetNextSiblingItem(child))
         children.push_back(child);
+    // The computer keeps every drive item it still has a drive for (RefreshDrives).
     for (HTREEITEM child : children) {
-        if (!is_fixed(child) && !Contains(*keep, child))
+        if (item != m_computerItem && !is_fixed(child) && !Contains(*keep, child))
             DeleteTreeItem(child);
     }
     m_reused.clear();
@@ -181,8 +182,9 @@ void VrCtDesktopView::RefreshChildren(HTREEITEM item, std::vector<HTREEITEM>* ke
         FillFolderItem(item, ItemPath(item), keep);
     }
     std::vector<HTREEITEM> reused = m_reused;
-    for (HTREEITEM child : std::vector<HTREEITEM>(children)) {
-        if (is_fixed(child) || Contains(reused, child) || !Contains(*keep, child))
+    for (HTREEITEM child : children) {
+        if (is_fixed(child) || Contains(reused, child) ||
+            (item != m_computerItem && !Contains(*keep, child)))
             continue;
         std::erase(*keep, child);
         DeleteTreeItem(child);
@@ -216,6 +218,12 @@ void VrCtDesktopView::RefreshDrives(std::vector<HTREEITEM>* keep) {
         if (kept) {
             std::erase(*keep, kept);
             m_reused.push_back(kept);
+            // A closed drive is read again when it is next opened.
+            if (!(m_tree->GetItemState(kept, TVIS_EXPANDED) & TVIS_EXPANDED)) {
+                DeleteChildren(kept);
+                m_tree->SetItemState(kept, 0, TVIS_EXPANDEDONCE);
+                InsertPlaceholder(kept);
+            }
             continue;
         }
         WCHAR root[] = u"?:\\";

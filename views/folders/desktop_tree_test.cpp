@@ -53,6 +53,35 @@ TEST_F(DesktopTreeTest, RootsAreTheDesktopWithComputerNetworkAndTheDesktopDirect
     EXPECT_EQ(view->GetEntireNetworkItem(), nullptr);
 }
 
+TEST_F(DesktopTreeTest, TheContentFolderOnTheDesktopHasItsOwnImage) {
+    std::filesystem::create_directories(m_folder / "Desktop" / "Vrelion Content");
+    MakeFolder("Vrelion Content");
+    VrCtDesktopView* view = MakeFoldersTab();
+    ASSERT_NE(view, nullptr);
+    CVrCtTreeCtrl* tree = view->GetTree();
+    auto shared = [view](int image) {
+        for (const auto& entry : view->GetImageMap()) {
+            if (entry->image == image)
+                return entry->shared_index;
+        }
+        return -1;
+    };
+    const HTREEITEM special = ChildNamed(tree, view->GetDesktopItem(), u"Vrelion Content");
+    ASSERT_NE(special, nullptr);
+    int image = -1;
+    int selected = -1;
+    tree->GetItemImage(special, image, selected);
+    EXPECT_EQ(image, shared(VrCtDesktopView::kSpecialDesktopFolderImage));
+    EXPECT_EQ(selected, image);
+    EXPECT_EQ(Record(tree, special)->image, image);
+    // Only directly below the desktop: elsewhere it is a folder like any other.
+    const HTREEITEM plain = ChildNamed(tree, DriveItem(view, kTestDrive), u"Vrelion Content");
+    ASSERT_NE(plain, nullptr);
+    tree->GetItemImage(plain, image, selected);
+    EXPECT_EQ(image, shared(VrCtDesktopView::kClosedFolderImage));
+    EXPECT_EQ(selected, shared(VrCtDesktopView::kOpenFolderImage));
+}
+
 TEST_F(DesktopTreeTest, DrivesShowTheirTypesLabelsAndImagesInLetterOrder) {
     std::filesystem::create_directories(m_folder / "usb");
     std::filesystem::create_directories(m_folder / "ram");
@@ -404,6 +433,28 @@ TEST_F(DesktopTreeTest, RefreshListsNewFoldersDropsGoneOnesAndKeepsExpandedOnes)
     EXPECT_EQ(ChildTexts(tree, view->GetDesktopItem()).at(1), u"Network");
 }
 
+TEST_F(DesktopTreeTest, RefreshKeepsTheDriveItemsAndFollowsTheDrivesThatCameAndWent) {
+    VrCtDesktopView* view = MakeFoldersTab();
+    ASSERT_NE(view, nullptr);
+    CVrCtTreeCtrl* tree = view->GetTree();
+    const HTREEITEM test_drive = DriveItem(view, kTestDrive);
+    ASSERT_TRUE(IsExpanded(tree, view->GetComputerItem()));
+    std::filesystem::create_directories(m_folder / "usb");
+    SetDrives({{u'E', (m_folder / "usb").string(), DRIVE_REMOVABLE, u"STICK"}});
+    std::vector<fs::DriveMapping> map = fs::CurrentDriveMap();
+    std::erase_if(map, [](const fs::DriveMapping& m) { return m.letter == kDiscDrive; });
+    fs::SetDriveMap(map);
+    view->RefreshLocation();
+    EXPECT_EQ(ChildTexts(tree, view->GetComputerItem()),
+              (std::vector<std::u16string>{u"Local Disk (C:)", u"Stick (E:)", u"Test (T:)"}));
+    EXPECT_EQ(DriveItem(view, kTestDrive), test_drive);
+    // The kept drive is read again.
+    MakeFolder("Later");
+    view->RefreshLocation();
+    EXPECT_EQ(DriveItem(view, kTestDrive), test_drive);
+    EXPECT_EQ(ChildTexts(tree, test_drive), std::vector<std::u16string>{u"Later"});
+}
+
 TEST_F(DesktopTreeTest, ALockedSelectionRefusesChangesWithABeepAndThePreviousOneIsKnown) {
     MakeFolder("Work");
     VrCtDesktopView* view = MakeFoldersTab();
@@ -478,9 +529,12 @@ TEST_F(DesktopTreeTest, TheDropTargetIsRegisteredOnTheTreeAndTheListAndRefusesDr
     effect = DROPEFFECT_COPY;
     EXPECT_EQ(target->Drop(nullptr, 0, POINTL{}, &effect), S_OK);
     EXPECT_EQ(effect, DROPEFFECT_NONE);
-    // Destroying the tab revokes both registrations.
+    // Destroying the palette revokes both registrations as the windows go (the view is
+    // deleted after them): only the reference taken here is left.
+    target->AddRef();
     DeleteBar();
     EXPECT_FALSE(IsWindow(tree));
+    EXPECT_EQ(target->Release(), 0u);
 }
 
 }  // namespace

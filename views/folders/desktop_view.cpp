@@ -32,8 +32,8 @@ VrCtDesktopView::VrCtDesktopView() {
 }
 
 VrCtDesktopView::~VrCtDesktopView() {
-    RevokeDropTarget();
     if (m_dropTarget) {
+        m_dropTarget->Revoke();
         m_dropTarget->SetView(nullptr);
         m_dropTarget->Release();
         m_dropTarget = nullptr;
@@ -70,31 +70,15 @@ BOOL VrCtDesktopView::RegisterDropTarget() {
         ReportError(static_cast<DWORD>(hr));
         return FALSE;
     }
-    const HWND list = m_list ? m_list->GetSafeHwnd() : nullptr;
-    const HWND tree = m_tree ? m_tree->GetSafeHwnd() : nullptr;
-    hr = RegisterDragDrop(list, target);
-    if (SUCCEEDED(hr)) {
-        m_dropListWindow = list;
-        hr = RegisterDragDrop(tree, target);
-        if (SUCCEEDED(hr))
-            m_dropTreeWindow = tree;
-    }
+    hr = m_dropTarget->RegisterOn(m_list ? m_list->GetSafeHwnd() : nullptr);
+    if (SUCCEEDED(hr))
+        hr = m_dropTarget->RegisterOn(m_tree ? m_tree->GetSafeHwnd() : nullptr);
     target->Release();
     if (FAILED(hr)) {
         ReportError(static_cast<DWORD>(hr));
         return FALSE;
     }
     return TRUE;
-}
-
-void VrCtDesktopView::RevokeDropTarget() {
-    // A window already destroyed lost its registration with it.
-    if (m_dropListWindow && IsWindow(m_dropListWindow))
-        RevokeDragDrop(m_dropListWindow);
-    if (m_dropTreeWindow && IsWindow(m_dropTreeWindow))
-        RevokeDragDrop(m_dropTreeWindow);
-    m_dropListWindow = nullptr;
-    m_dropTreeWindow = nullptr;
 }
 
 void VrCtDesktopView::AttachTree() {

@@ -12,8 +12,9 @@
 // a path still reaches them.
 //
 // Not built yet: the network's children (the network item keeps its placeholder and does not
-// expand) and drops (the drop target is registered on the tree and the item list and refuses
-// every drop).
+// expand), drops (the drop target is registered on the tree and the item list and refuses
+// every drop) and thumbnails (the thumbnail list is created empty; the destructor does not
+// clean old thumbnail caches).
 #pragma once
 
 #include <map>
@@ -179,7 +180,6 @@ private:
     // Policies under HKEY_CURRENT_USER.
     void ReadPolicies();
     BOOL RegisterDropTarget();
-    void RevokeDropTarget();
     void ReplaceShellImages();
     // The root's text: the shell's display name of a special folder, else a resource string.
     CString RootText(int csidl, UINT fallback_text) const;
@@ -229,7 +229,6 @@ private:
     bool m_showAll = false;
     // While going to a path: the path.
     CString m_goingTo;
-    CString m_domainName;
     mutable CString m_desktopDirectory;
     mutable bool m_desktopDirectoryLoaded = false;
     mutable CString m_favoritesPath;
@@ -241,12 +240,9 @@ private:
     HTREEITEM m_entireNetworkItem = nullptr;
     HTREEITEM m_networkItem = nullptr;
     HTREEITEM m_previousSelection = nullptr;
-    bool m_networkPopulated = false;
     CImageList m_thumbnails;
     LONG m_selectionLock = 0;
     VrCtDropTarget* m_dropTarget = nullptr;
-    HWND m_dropTreeWindow = nullptr;
-    HWND m_dropListWindow = nullptr;
     // Items whose real path is not what their texts give (children of mapped items).
     std::map<HTREEITEM, CString> m_itemPaths;
     // The kept items a refresh found again, for the level being rebuilt.
