@@ -15,7 +15,9 @@
 #include "vrelion/ed_functions.h"
 #include "vrelion/resbuf.h"
 #include "vrelion/table_insert.h"
+#include "win/focus.h"
 #include "win/menu.h"
+#include "win/window.h"
 
 namespace drawings {
 namespace {
@@ -70,6 +72,10 @@ HRESULT InsertBlock(const ItemRef& item, bool redefine) {
                    target->docTitle());
         return FailWith(u"The block " + item.name + u" was not inserted.");
     }
+    // The answer is typed at the host's command line: the keys go there, not to the palette
+    // that was double-clicked.
+    if (HWND line = vredGetVrelDockCmdLine(); line && IsWindow(line))
+        SetFocus(line);
     const std::u16string prompt = u"Insertion point for " + item.name + u": ";
     vrelion::BlockPlacement placement;
     placement.redefine = redefine;

@@ -1,7 +1,8 @@
 // Dragging blocks out of the drawing extension onto the host program's real drawing view (a
 // headless vrelion::app::Application: its main frame, view, point mapper and drop target),
 // driven by queued mouse and key input: the block lands at the drop point, survives SAVEAS
-// and a reopen, U takes it back, Esc changes nothing; what the drag's data holds.
+// and a reopen, U takes it back, Esc changes nothing; what the drag's data holds. Also where
+// the keyboard is when an activated block asks for its point.
 #include "item_drag.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "command_line_bar.h"
 #include "drawing/color.h"
 #include "drawing_view.h"
+#include "item_commands.h"
 #include "main_frame.h"
 #include "ole/data_object_helpers.h"
 #include "ole/drag_drop.h"
@@ -26,6 +28,7 @@
 #include "vrelion/core/command_line.h"
 #include "win/bitmap.h"
 #include "win/draw.h"
+#include "win/focus.h"
 #include "win/input.h"
 #include "win/keys.h"
 #include "win/paint.h"
@@ -230,6 +233,28 @@ TEST_F(DrawingDragTest, ABlockOfAnOpenDrawingComesWithItsUnsavedChanges) {
     const std::vector<drawing::Insert> inserts = Inserts(m_document);
     ASSERT_EQ(inserts.size(), 1u) << U8(m_app->Line().Output());
     EXPECT_EQ(inserts[0].block, u"Stool");
+}
+
+// The window that has the keyboard when the insertion point is asked, and then the answer.
+class FocusRecordingSource : public vrelion::LineSource {
+public:
+    bool WaitForInput(vrelion::CommandLine& line, const vrelion::Prompt&) override {
+        focus = GetFocus();
+        line.QueueInput(u"25,35\n", false);
+        return true;
+    }
+    HWND focus = nullptr;
+};
+
+TEST_F(DrawingDragTest, AnActivatedBlockAsksItsPointWithTheKeyboardAtTheCommandLine) {
+    SetFocus(View()->GetSafeHwnd());  // where a palette would have it
+    FocusRecordingSource source;
+    m_app->Line().SetLineSource(&source);
+    ASSERT_EQ(ActivateItem({Sample("Furniture"), ContentKind::kBlocks, u"Desk"}), S_OK);
+    EXPECT_EQ(source.focus, m_app->Frame()->CommandLineBar()->GetSafeHwnd());
+    ASSERT_EQ(Inserts(m_document).size(), 1u);
+    EXPECT_EQ(Inserts(m_document)[0].insert, (drawing::Point3{25, 35, 0}));
+    m_app->Line().SetLineSource(&m_answers);
 }
 
 // Records what a drop brought.
