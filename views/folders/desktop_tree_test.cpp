@@ -19,6 +19,11 @@ namespace {
 
 using DesktopTreeTest = contora::testing::DesktopTreeTest;
 
+// What a collapsed-and-reset item needs to be expanded again: a placeholder child.
+void InsertPlaceholderFor(CTreeCtrl* tree, HTREEITEM item) {
+    tree->InsertItem(u"", item, TVI_LAST);
+}
+
 int SharedImageCount(VrCtDesktopView* view) {
     return view->GetFrame()->SmallImages()->GetImageCount();
 }
@@ -339,6 +344,34 @@ TEST_F(DesktopTreeTest, GoingToADrawingsContentTypeSelectsIt) {
     const HTREEITEM blocks = tree->GetSelectedItem();
     EXPECT_EQ(Text(tree, blocks), u"Blocks");
     EXPECT_EQ(Text(tree, tree->GetParentItem(blocks)), u"parts.dwg");
+}
+
+TEST_F(DesktopTreeTest, ExpandingTheSelectedItemAgainGivesThePaletteItsNewRecords) {
+    MakeFolder("Work/Alpha/x");
+    MakeFolder("Work/Beta");
+    VrCtDesktopView* view = MakeFoldersTab();
+    ASSERT_NE(view, nullptr);
+    CVrCtTreeCtrl* tree = view->GetTree();
+    ASSERT_TRUE(view->GoToPath(OnTestDrive("Work").c_str()));
+    const HTREEITEM work = tree->GetSelectedItem();
+    // The palette shows the folder's children with their tree records as item data.
+    CListCtrl* list = view->GetList();
+    list->DeleteAllItems();
+    list->InsertItem(0, u"Alpha");
+    list->InsertItem(1, u"Beta");
+    list->InsertItem(2, u"notes.txt");
+    list->SetItemData(0, tree->GetItemData(ChildNamed(tree, work, u"Alpha")));
+    list->SetItemData(1, tree->GetItemData(ChildNamed(tree, work, u"Beta")));
+    list->SetItemData(2, 0);
+    // Built again, the children have new records; the palette follows them.
+    tree->Expand(work, TVE_COLLAPSE | TVE_COLLAPSERESET);
+    InsertPlaceholderFor(tree, work);
+    tree->Expand(work, TVE_EXPAND);
+    ASSERT_EQ(ChildTexts(tree, work), (std::vector<std::u16string>{u"Alpha", u"Beta"}));
+    EXPECT_EQ(list->GetItemData(0), tree->GetItemData(ChildNamed(tree, work, u"Alpha")));
+    EXPECT_EQ(list->GetItemData(1), tree->GetItemData(ChildNamed(tree, work, u"Beta")));
+    EXPECT_EQ(list->GetItemData(2), 0u);
+    list->DeleteAllItems();
 }
 
 // A collapse posted to the tree for the item, still in the queue.
