@@ -1,9 +1,13 @@
 #include "drawing/thumbnail_reader.h"
 
 #include <fcntl.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "group_reader.h"
 #include "thumbnail_section.h"
@@ -12,6 +16,38 @@ namespace drawing {
 namespace {
 
 constexpr std::string_view kName = "THUMBNAILIMAGE";
+
+// Where the last `name` of a binary file starts, or npos: a Boyer-Moore-Horspool search run
+// backwards from the end, where the section is.
+size_t FindLastBinary(std::string_view bytes, std::string_view name) {
+    const std::string reversed(name.rbegin(), name.rend());
+    const std::boyer_moore_horspool_searcher searcher(reversed.begin(), reversed.end());
+    const auto found = std::search(bytes.rbegin(), bytes.rend(), searcher);
+    if (found == bytes.rend()) {
+        return std::string_view::npos;
+    }
+    return static_cast<size_t>(bytes.rend() - found) - name.size();
+}
+
+// Where the last line of an ASCII file that starts with `name` starts, or npos. The lines are
+// walked from the end by their line ends, so the long lines of the thumbnail's hexadecimal
+// data cost one vectorised memrchr each.
+size_t FindLastLine(std::string_view bytes, std::string_view name) {
+    size_t end = bytes.size();
+    while (end > 0) {
+        const void* nl = memrchr(bytes.data(), '\n', end - 1);
+        const size_t start =
+            nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes.data()) + 1 : 0;
+        if (bytes.substr(start, name.size()) == name) {
+            return start;
+        }
+        if (start == 0) {
+            break;
+        }
+        end = start;
+    }
+    return std::string_view::npos;
+}
 
 // The start of the line before the one starting at `line`, or npos at the top.
 size_t PreviousLine(std::string_view bytes, size_t line) {
@@ -82,7 +118,7 @@ std::optional<std::vector<uint8_t>> ReadDxfThumbnail(std::string_view bytes) {
     const bool binary = detail::GroupReader(bytes).Binary();
     // The last section of the file is the thumbnail's, so its name is the last one found; the
     // name inside a text would not be followed by a whole section and EOF.
-    size_t at = bytes.rfind(kName);
+    const size_t at = binary ? FindLastBinary(bytes, kName) : FindLastLine(bytes, kName);
     if (at == std::string_view::npos || !IsWholeValue(bytes, at, binary)) {
         return std::nullopt;
     }

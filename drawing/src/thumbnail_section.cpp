@@ -7,17 +7,33 @@
 namespace drawing::detail {
 namespace {
 
-int HexNibble(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The value of each hexadecimal digit, -1 for any other byte.
+struct HexDigits {
+    signed char value[256];
+    constexpr HexDigits() : value() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                       : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                              : -1;
+        }
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
+};
+constexpr HexDigits kHex;
+
+// Appends the bytes of a line of hexadecimal digits; false when one is not a digit.
+bool AppendHex(std::string_view hex, std::vector<uint8_t>& data) {
+    const size_t start = data.size();
+    data.resize(start + hex.size() / 2);
+    uint8_t* out = data.data() + start;
+    int bad = 0;
+    for (size_t k = 0; k < hex.size(); k += 2) {
+        const int hi = kHex.value[static_cast<unsigned char>(hex[k])];
+        const int lo = kHex.value[static_cast<unsigned char>(hex[k + 1])];
+        bad |= hi | lo;
+        *out++ = static_cast<uint8_t>(hi * 16 + lo);
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return bad >= 0;
 }
 
 }  // namespace
@@ -47,13 +63,9 @@ bool ReadThumbnailSection(GroupReader& in, std::vector<uint8_t>& bitmap) {
             in.Fail(g.line, u"the thumbnail's hexadecimal data has an odd length");
             return false;
         }
-        for (size_t k = 0; k < hex.size(); k += 2) {
-            int hi = HexNibble(hex[k]), lo = HexNibble(hex[k + 1]);
-            if (hi < 0 || lo < 0) {
-                in.Fail(g.line, u"the thumbnail's data is not hexadecimal");
-                return false;
-            }
-            data.push_back(static_cast<uint8_t>(hi * 16 + lo));
+        if (!AppendHex(hex, data)) {
+            in.Fail(g.line, u"the thumbnail's data is not hexadecimal");
+            return false;
         }
     }
     if (!in.Failed()) {

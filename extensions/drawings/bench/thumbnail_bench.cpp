@@ -1,7 +1,8 @@
 // Thumbnails for a folder of 1,000 drawings, as the folders tab asks for them one file after
 // the other: copies of a sample drawing that embeds its image (read from the end of each file
 // alone), and the same drawing written without one (each file read whole and its model space
-// rendered). The files are written into a temporary folder once and removed at the end.
+// rendered); and one large drawing both ways. The files are written into a temporary folder
+// once and removed at the end.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
+#include "drawing/thumbnail.h"
 #include "item_thumbnail.h"
 #include "testing/windows_paths.h"
 #include "win/gdi.h"
@@ -82,6 +84,68 @@ void BM_Thumbnails1000WithoutImage(benchmark::State& state) {
     Run(state, Drawings().without_image);
 }
 BENCHMARK(BM_Thumbnails1000WithoutImage)->Unit(benchmark::kMillisecond);
+
+// One large drawing (60,000 lines in model space, about 5 MB), with and without its image: the
+// embedded image costs the same whatever the drawing's size.
+struct LargeDrawing {
+    contora::testing::WindowsTempFolder temp{"thumbnail-bench-large"};
+    std::u16string with_image, without_image;
+    bool ok = false;
+};
+
+LargeDrawing& Large() {
+    static std::unique_ptr<LargeDrawing> large = [] {
+        auto l = std::make_unique<LargeDrawing>();
+        drawing::Drawing d;
+        d.layers.push_back({u"0"});
+        std::vector<drawing::Entity>& model = d.EnsureModelSpace().entities;
+        for (int i = 0; i < 60000; ++i) {
+            drawing::Entity e;
+            const double x = i % 250, y = i / 250;
+            e.data = drawing::Line{{x, y, 0}, {x + 0.8, y + 0.6, 0}};
+            model.push_back(e);
+        }
+        const std::string without = l->temp.File("large without.dxf").string();
+        const std::string with = l->temp.File("large with.dxf").string();
+        if (!drawing::WriteDxfFile(d, drawing::DxfVersion::R2018, without))
+            return l;
+        d.thumbnail = drawing::MakeThumbnail(d, 128);
+        if (!drawing::WriteDxfFile(d, drawing::DxfVersion::R2018, with))
+            return l;
+        l->with_image = l->temp.Windows("large with.dxf");
+        l->without_image = l->temp.Windows("large without.dxf");
+        l->ok = true;
+        return l;
+    }();
+    return *large;
+}
+
+void RunLarge(benchmark::State& state, const std::u16string& file) {
+    if (!Large().ok) {
+        state.SkipWithError("the drawing could not be written");
+        return;
+    }
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(Large().temp.File("large without.dxf")));
+    for (auto _ : state) {
+        HBITMAP bitmap = drawings::DrawingThumbnail(file, kSize);
+        if (!bitmap) {
+            state.SkipWithError("the thumbnail failed");
+            return;
+        }
+        DeleteObject(bitmap);
+    }
+}
+
+void BM_ThumbnailLargeWithImage(benchmark::State& state) {
+    RunLarge(state, Large().with_image);
+}
+BENCHMARK(BM_ThumbnailLargeWithImage)->Unit(benchmark::kMicrosecond);
+
+void BM_ThumbnailLargeWithoutImage(benchmark::State& state) {
+    RunLarge(state, Large().without_image);
+}
+BENCHMARK(BM_ThumbnailLargeWithoutImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,9 +12,9 @@
 #include "base/text.h"
 #include "com/server.h"
 #include "content/contract/vrct_contract.h"
-#include "drawing/dxf_reader.h"
 #include "drawing/entry_samples.h"
 #include "drawing/renderer.h"
+#include "drawing_source.h"
 #include "fs/paths.h"
 #include "item_thumbnail.h"
 #include "win/gdi.h"
@@ -178,9 +178,10 @@ bool IsAbsolute(const std::u16string& path) {
 }
 
 // Where an xref's drawing is: its saved path when that exists, else the same path relative
-// to the host drawing's folder, else a file of its name beside the host drawing.
-std::optional<std::string> FindXrefFile(const std::u16string& xref_path,
-                                        const std::u16string& host_drawing) {
+// to the host drawing's folder, else a file of its name beside the host drawing. The Windows
+// path, so that an xref open in the host shows as its document holds it.
+std::optional<std::u16string> FindXrefFile(const std::u16string& xref_path,
+                                           const std::u16string& host_drawing) {
     if (xref_path.empty())
         return std::nullopt;
     std::vector<std::u16string> candidates;
@@ -194,28 +195,26 @@ std::optional<std::string> FindXrefFile(const std::u16string& xref_path,
     if (!folder.empty() && !name.empty())
         candidates.push_back(folder + name);
     for (const std::u16string& candidate : candidates) {
-        if (auto host = fs::WindowsPathToHost(candidate))
-            return host;
+        if (OpenDocumentDrawing(candidate) || fs::WindowsPathToHost(candidate))
+            return candidate;
     }
     return std::nullopt;
 }
 
 void DrawXref(Painter& painter, const drawing::Block& block, const ItemRef& item) {
-    const std::optional<std::string> file = FindXrefFile(block.xref_path, item.drawing_path);
+    const std::u16string shown = block.xref_path.empty() ? block.name : block.xref_path;
+    const std::optional<std::u16string> file = FindXrefFile(block.xref_path, item.drawing_path);
     if (!file) {
-        painter.Message(u"The referenced drawing " +
-                        (block.xref_path.empty() ? block.name : block.xref_path) +
-                        u" was not found.");
+        painter.Message(u"The referenced drawing " + shown + u" was not found.");
         return;
     }
-    drawing::ReadResult read = drawing::ReadDxfFile(*file);
-    if (!read.Ok()) {
-        painter.Message(u"The referenced drawing " + block.xref_path + u" cannot be read: " +
-                        read.error->message);
+    const DrawingLookup lookup = DrawingSource::Instance().Get(*file);
+    if (!lookup.Ok()) {
+        painter.Message(lookup.message);
         return;
     }
-    painter.Caption({block.xref_path});
-    drawing::RenderModelSpace(painter.Cairo(), read.drawing, painter.Options());
+    painter.Caption({shown});
+    drawing::RenderModelSpace(painter.Cairo(), *lookup.drawing, painter.Options());
 }
 
 std::u16string LayerState(const drawing::Layer& layer) {

@@ -1,6 +1,8 @@
 #include "item_thumbnail.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,23 +19,49 @@ namespace {
 
 constexpr int kLargestThumbnail = 1024;
 
-// Draws the embedded picture fitted into the square, centred on white, with its aspect kept.
-void DrawPicture(cairo_t* cr, cairo_surface_t* picture, int size) {
+// Draws the embedded picture fitted into the square of the canvas, centred on white, with its
+// aspect kept. Shrinking averages the source pixels each thumbnail pixel covers (a box filter,
+// which for the usual whole factors such as 128 to 32 is exact); enlarging repeats pixels.
+void DrawPicture(cairo_surface_t* canvas, cairo_surface_t* picture, int size) {
+    cairo_surface_flush(canvas);
+    cairo_surface_flush(picture);
     const int w = cairo_image_surface_get_width(picture);
     const int h = cairo_image_surface_get_height(picture);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
+    const unsigned char* src = cairo_image_surface_get_data(picture);
+    const int src_stride = cairo_image_surface_get_stride(picture);
+    unsigned char* dst = cairo_image_surface_get_data(canvas);
+    const int dst_stride = cairo_image_surface_get_stride(canvas);
     const double scale = std::min(double(size) / w, double(size) / h);
-    cairo_save(cr);
-    cairo_translate(cr, (size - w * scale) / 2, (size - h * scale) / 2);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    // Shrinking averages what each pixel covers; enlarging keeps the pixels sharp.
-    cairo_pattern_set_filter(cairo_get_source(cr),
-                             scale < 1 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, 0, 0, w, h);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    const int out_w = std::clamp(static_cast<int>(std::lround(w * scale)), 1, size);
+    const int out_h = std::clamp(static_cast<int>(std::lround(h * scale)), 1, size);
+    const int left = (size - out_w) / 2, top = (size - out_h) / 2;
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dst_stride);
+        for (int x = 0; x < size; ++x) {
+            const int ox = x - left, oy = y - top;
+            if (ox < 0 || oy < 0 || ox >= out_w || oy >= out_h) {
+                row[x] = 0xFFFFFFFF;
+                continue;
+            }
+            // The source pixels [x0, x1) x [y0, y1) this pixel covers, at least one.
+            const int x0 = ox * w / out_w, y0 = oy * h / out_h;
+            const int x1 = std::max(x0 + 1, (ox + 1) * w / out_w);
+            const int y1 = std::max(y0 + 1, (oy + 1) * h / out_h);
+            uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const auto* line =
+                    reinterpret_cast<const uint32_t*>(src + static_cast<size_t>(sy) * src_stride);
+                for (int sx = x0; sx < x1; ++sx) {
+                    r += (line[sx] >> 16) & 0xFF;
+                    g += (line[sx] >> 8) & 0xFF;
+                    b += line[sx] & 0xFF;
+                    ++n;
+                }
+            }
+            row[x] = 0xFF000000u | ((r / n) << 16) | ((g / n) << 8) | (b / n);
+        }
+    }
+    cairo_surface_mark_dirty(canvas);
 }
 
 // The embedded picture, decoded; null when the file has none that decodes.
@@ -91,16 +119,16 @@ HBITMAP DrawingThumbnail(const std::u16string& drawing_path, int size) {
     cairo_surface_t* surface = nullptr;
     HBITMAP bitmap = CreateCanvasBitmap(size, size, &surface);
     if (bitmap) {
-        cairo_t* cr = cairo_create(surface);
         if (picture) {
-            DrawPicture(cr, picture, size);
+            DrawPicture(surface, picture, size);
         } else {
+            cairo_t* cr = cairo_create(surface);
             drawing::RenderOptions options;
             options.width = options.height = size;
             options.margin = size / 16.0;
             drawing::RenderModelSpace(cr, read->drawing, options);
+            cairo_destroy(cr);
         }
-        cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
     }

@@ -103,6 +103,24 @@ TEST_F(PreviewItemTest, AnEmptyBlockDrawsOnlyTheBackground) {
     EXPECT_EQ(Ink(Whole()), 0);
 }
 
+TEST_F(PreviewItemTest, ADarkWindowColourGivesADarkPreview) {
+    const std::pair<int, COLORREF> dark[] = {{COLOR_WINDOW, RGB(30, 30, 30)},
+                                             {COLOR_WINDOWTEXT, RGB(230, 230, 230)}};
+    gdi::SetSysColorsForTesting(dark);
+    const drawing::Drawing dwg = WithBlocks({Named(u"Rule", {LineEntity(0, 0, 10, 0)})});
+    MakePreview(120, 90);
+    const HRESULT hr = DrawItemPreview(m_preview, dwg, Item(ContentKind::kBlocks, u"Rule"));
+    gdi::SetSysColorsForTesting({});
+    ASSERT_EQ(hr, S_OK);
+    // The pane's own background, and colour 7 drawn white on it.
+    EXPECT_EQ(At(5, 5), RGB(30, 30, 30));
+    EXPECT_EQ(At(60, 45), RGB(255, 255, 255));
+    // One row of it from margin to margin (5.6 pixels each side, the ends on pixel centres),
+    // and nothing else.
+    EXPECT_NEAR(Count(Whole(), [](COLORREF c) { return c == RGB(255, 255, 255); }), 120 - 1 - 11.25,
+                2);
+}
+
 TEST_F(PreviewItemTest, FailuresLeaveAnErrorObjectAndAClearedPane) {
     const drawing::Drawing dwg = WithBlocks({Named(u"Rule", {LineEntity(0, 0, 10, 0)})});
     MakePreview(120, 90);
@@ -223,8 +241,15 @@ TEST_F(PreviewItemTest, XrefsShowTheirDrawingWhenItLiesBesideTheHost) {
     Snapshot("xref_not_found");
     auto coloured = [](COLORREF c) { return GetRValue(c) != GetGValue(c); };
     EXPECT_EQ(Count(Whole(), coloured), 0);
-    // Copied beside the host drawing: its model space, drawn in its layers' colours.
     const std::string name = U8(xref->xref_path.substr(xref->xref_path.find_last_of(u"\\/") + 1));
+    // There but damaged: the reader's complaint, across the middle as well.
+    ASSERT_TRUE(contora::testing::WriteFile(folder.File(name), "  0\nSECTION\n  2\nHEADER\n"));
+    ASSERT_EQ(DrawItemPreview(m_preview, host, item), S_OK);
+    EXPECT_GT(Ink(RECT{0, 40, 200, 110}), 0);
+    EXPECT_EQ(Ink(RECT{0, 0, 200, 25}), 0);
+    EXPECT_EQ(Count(Whole(), coloured), 0);
+    std::filesystem::remove(folder.File(name));
+    // Copied beside the host drawing: its model space, drawn in its layers' colours.
     std::filesystem::copy_file(SampleFile(name.c_str()), folder.File(name));
     ASSERT_EQ(DrawItemPreview(m_preview, host, item), S_OK);
     EXPECT_GT(Count(Whole(), coloured), 100);
