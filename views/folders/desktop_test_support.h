@@ -1,7 +1,8 @@
 // Shared by the folders tab's tests: the content frame's fixture (a headless host on hives of
 // the test's own, the real resource module, the palette set with its four tabs) on a drive
 // map of the test's own, with the drawing file types of the drawing content extension
-// registered from its .reg file and a desktop directory inside the test's folder.
+// registered from its .reg file (the module named by its full path in the build) and a desktop
+// directory inside the test's folder.
 //
 // Drives: C: is "/" (the build's files stay reachable), T: a fixed drive on the test's
 // "drive" folder, D: a CD-ROM labelled "MY DISC" on its "disc" folder. Make fixture folders
@@ -20,6 +21,7 @@
 #include "fs/paths.h"
 #include "palette/content_frame_test_support.h"
 #include "palette/tree_ctrl.h"
+#include "testing/windows_paths.h"
 #include "views/folders/desktop_view.h"
 
 namespace contora::testing {
@@ -74,6 +76,11 @@ protected:
         if (reg.rfind(header, 0) == 0)
             reg.erase(0, header.size());
         Replace(&reg, "Software\\Nordwick\\Vrelion\\R19.0\\VREL-5001:409", "$P");
+        // The module by its full path: the tests' host has its program folder elsewhere.
+        std::string module = base::Utf16ToUtf8(WindowsPathOf(
+            std::filesystem::path(VRCTFRAME_RES_PATH).parent_path() / "VrCtDrawings.vrx"));
+        Replace(&module, "\\", "\\\\");
+        Replace(&reg, "@=\"VrCtDrawings.vrx\"", "@=\"" + module + "\"");
         Import(reg);
     }
 

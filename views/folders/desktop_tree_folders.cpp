@@ -17,6 +17,7 @@
 #include "shell/icons.h"
 #include "shell/settings.h"
 #include "views/folders/desktop_view.h"
+#include "vrelion/db_host_services.h"
 #include "win/icon.h"
 
 namespace {
@@ -76,6 +77,20 @@ int CompareKinds(LPARAM first, LPARAM second, LPARAM) {
 
 VrCtRegistryInfo* Registry() {
     return contora::Pointers().registry_info;
+}
+
+// A server module registered by its bare name lives in the host's program folder, where the
+// host's COM loader finds it too.
+std::u16string ModuleFile(std::u16string module) {
+    if (module.find_first_of(u"\\/:") != std::u16string::npos)
+        return module;
+    if (VrDbHostApplicationServices* services = vrdbHostApplicationServices()) {
+        const WCHAR* folder = services->getProgramFolder();
+        const std::u16string local = std::u16string(folder ? folder : u"") + module;
+        if (folder && GetFileAttributesW(local.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return local;
+    }
+    return module;
 }
 
 }  // namespace
@@ -314,8 +329,8 @@ void VrCtDesktopView::InsertContentTypes(HTREEITEM item, VrCtRegisteredExt* type
             HICON large = nullptr;
             HICON small = nullptr;
             if (registry && registry->GetServerPathOfClass(*clsid, &module) && !module.empty())
-                ExtractIconExW(module.c_str(), static_cast<int>(content.m_iconIndex), &large,
-                               &small, 1);
+                ExtractIconExW(ModuleFile(module).c_str(), static_cast<int>(content.m_iconIndex),
+                               &large, &small, 1);
             const bool extracted = large && small;
             if (!extracted) {
                 if (large)
