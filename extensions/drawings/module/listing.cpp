@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 #include "base/text.h"
 #include "drawing/renderer.h"
@@ -145,15 +146,26 @@ std::vector<ListColumn> ColumnsOf(ContentKind kind) {
 std::vector<ListRow> RowsOf(const drawing::Drawing& drawing, ContentKind kind) {
     std::vector<ListRow> rows;
     switch (kind) {
-        case ContentKind::kBlocks:
-            for (const drawing::Block& block : drawing.blocks)
-                if (IsListedBlock(block))
-                    rows.push_back(
-                        {block.name,
-                         {Value(static_cast<double>(block.entities.size())),
-                          Text(block.description), Text(UnitsText(BlockUnits(drawing, block))),
-                          YesNo(block.flags & drawing::kBlockHasAttributes)}});
+        case ContentKind::kBlocks: {
+            // The units are the block records': look them up by name once, not per block, and
+            // by the exact name (a block's record has the block's own spelling); only a name
+            // without an exact record is looked for ignoring case.
+            std::unordered_map<std::u16string_view, int> units;
+            for (const drawing::BlockRecord& record : drawing.block_records)
+                units.emplace(record.name, record.insunits);
+            for (const drawing::Block& block : drawing.blocks) {
+                if (!IsListedBlock(block))
+                    continue;
+                const auto found = units.find(block.name);
+                const int insunits =
+                    found != units.end() ? found->second : BlockUnits(drawing, block);
+                rows.push_back({block.name,
+                                {Value(static_cast<double>(block.entities.size())),
+                                 Text(block.description), Text(UnitsText(insunits)),
+                                 YesNo(block.flags & drawing::kBlockHasAttributes)}});
+            }
             break;
+        }
         case ContentKind::kXrefs:
             for (const drawing::Block& block : drawing.blocks)
                 if (IsXref(block) && !block.name.empty())
