@@ -96,10 +96,12 @@ public:
         }
     }
 
-    // A message across the middle of the picture area, wrapped to its width.
-    void Message(const std::u16string& text) {
+    // A message across the middle of the picture area, wrapped to its width; a small pane
+    // shows the short form, which fits it.
+    void Message(const std::u16string& text, const std::u16string& short_text) {
+        const bool small = m_width < kCaptionMinimumWidth * 2 || m_height < kCaptionMinimumHeight;
         const int pixels = std::clamp(m_height / 12, 9, 14);
-        PangoLayout* layout = Layout(text, pixels);
+        PangoLayout* layout = Layout(small ? short_text : text, pixels);
         pango_layout_set_width(layout, static_cast<int>((m_area.width - 8) * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
@@ -205,12 +207,12 @@ void DrawXref(Painter& painter, const drawing::Block& block, const ItemRef& item
     const std::u16string shown = block.xref_path.empty() ? block.name : block.xref_path;
     const std::optional<std::u16string> file = FindXrefFile(block.xref_path, item.drawing_path);
     if (!file) {
-        painter.Message(u"The referenced drawing " + shown + u" was not found.");
+        painter.Message(u"The referenced drawing " + shown + u" was not found.", u"Not found");
         return;
     }
     const DrawingLookup lookup = DrawingSource::Instance().Get(*file);
     if (!lookup.Ok()) {
-        painter.Message(lookup.message);
+        painter.Message(lookup.message, u"Unreadable");
         return;
     }
     painter.Caption({shown});
@@ -253,7 +255,7 @@ HRESULT DrawItem(Painter& painter, const drawing::Drawing& dwg, const ItemRef& i
             if (!dwg.FindLayout(item.name))
                 return Fail(HRESULT_FROM_WIN32(ERROR_NOT_FOUND), NotFound(item));
             if (!drawing::RenderLayout(painter.Cairo(), dwg, item.name, painter.Options()))
-                painter.Message(u"The layout " + item.name + u" is empty.");
+                painter.Message(u"The layout " + item.name + u" is empty.", u"Empty");
             return S_OK;
         }
         case ContentKind::kLayers: {

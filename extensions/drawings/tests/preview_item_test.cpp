@@ -305,19 +305,19 @@ TEST_F(PreviewItemTest, EveryItemOfTheSampleAndEzdxfDrawingsDraws) {
             SCOPED_TRACE(label);
             const bool empty_block = item.kind == ContentKind::kBlocks &&
                                      !drawing::BlockExtents(dwg, item.name).has_value();
+            std::string file_name = label;
+            for (char& c : file_name) {
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                    c = '-';
+            }
             for (auto [w, h] : {std::pair{64, 48}, std::pair{320, 240}}) {
                 MakePreview(w, h);
                 ASSERT_EQ(DrawItemPreview(m_preview, dwg, item), S_OK);
                 if (!empty_block) {
                     EXPECT_GT(Ink(Whole()), 0);
                 }
+                Snapshot(file_name + (w < 100 ? "_small" : ""));
             }
-            std::string file_name = label;
-            for (char& c : file_name) {
-                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
-                    c = '-';
-            }
-            Snapshot(file_name);
         }
     }
 }
