@@ -48,7 +48,10 @@ std::shared_ptr<const drawing::Drawing> OpenDocumentDrawing(const std::u16string
         VrApDocument* document = it->document();
         VrDbDatabase* database = document ? document->database() : nullptr;
         const WCHAR* name = database ? database->fileName() : nullptr;
-        if (name && *name && base::EqualsNoCase(name, windows_path))
+        // A drawing never saved has no file: the palette names it by its title.
+        const bool untitled = !name || !*name;
+        const WCHAR* shown = untitled ? document->docTitle() : name;
+        if (database && shown && *shown && base::EqualsNoCase(shown, windows_path))
             // The document owns its drawing: the pointer owns nothing.
             return std::shared_ptr<const drawing::Drawing>(std::shared_ptr<void>(),
                                                            &database->drawing());

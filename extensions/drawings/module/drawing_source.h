@@ -53,7 +53,8 @@ private:
     int m_reads = 0;
 };
 
-// The open document whose file is windows_path, as a drawing; null when none is open.
+// The open document whose file is windows_path (or, for one never saved, whose title it is),
+// as a drawing; null when none is open.
 std::shared_ptr<const drawing::Drawing> OpenDocumentDrawing(const std::u16string& windows_path);
 
 }  // namespace drawings

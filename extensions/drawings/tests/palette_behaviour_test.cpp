@@ -182,6 +182,23 @@ TEST_F(PaletteBehaviourTest, AnOpenDocumentsUnsavedLayerShows) {
     EXPECT_EQ(PaletteText(u"Unsaved Layer", 0), u"");
 }
 
+// A drawing never saved is named by its title, as the open-drawings tab shows it.
+TEST_F(PaletteBehaviourTest, AnUntitledDocumentIsFoundByItsTitle) {
+    VrApDocument* document = vrDocManagerPtr()->newDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(std::u16string(document->database()->fileName()), u"");
+    ASSERT_EQ(document->database()->modify(u"add a layer",
+                                           [](drawing::Drawing& d) {
+                                               drawing::Layer layer;
+                                               layer.name = u"Sketch";
+                                               d.layers.push_back(layer);
+                                           }),
+              Vr::eOk);
+    Show(document->docTitle(), ContentKind::kLayers);
+    EXPECT_EQ(PaletteText(u"Sketch", 0), u"Sketch");
+    EXPECT_TRUE(controls::ModalLog().empty());
+}
+
 TEST_F(PaletteBehaviourTest, SelectingAnItemDescribesIt) {
     DrawingTab::DrawingNodes nodes = Show(EzdxfDrawing("R2000.dxf"), ContentKind::kBlocks);
     ASSERT_TRUE(m_tab->SelectItem(u"Tür"));
