@@ -7,18 +7,28 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "application.h"
+#include "com/activation.h"
+#include "com/safearray.h"
 #include "com/server.h"
+#include "com/variant.h"
 #include "command_line_bar.h"
+#include "content/contract/vrct_contract.h"
 #include "drawing/color.h"
 #include "drawing_view.h"
+#include "drawings/content_classes.h"
 #include "item_commands.h"
 #include "main_frame.h"
 #include "ole/data_object_helpers.h"
 #include "ole/drag_drop.h"
 #include "registry/hives.h"
+#include "registry/reg_file.h"
 #include "shell/dropped_files.h"
 #include "testing/temp_folder.h"
 #include "testing/text.h"
@@ -54,6 +64,12 @@ protected:
         ASSERT_FALSE(m_folder.Path().empty());
         registry::ConfigureHives(m_folder.File("machine.db").string(),
                                  m_folder.File("user.db").string());
+        // The extension's registration, as the program's machine hive has it.
+        std::ifstream reg(DRAWINGS_REG_FILE);
+        std::stringstream text;
+        text << reg.rdbuf();
+        ASSERT_TRUE(registry::ImportRegText(base::Utf8ToUtf16(text.str())).ok());
+        unsetenv("VRELION_MODULE_PATH");  // the module is found in the program folder
         win::ResetWindowSystemForTesting();
         m_app =
             std::make_unique<vrelion::app::Application>(vrelion::app::Application::Mode::kHeadless);
@@ -233,6 +249,39 @@ TEST_F(DrawingDragTest, ABlockOfAnOpenDrawingComesWithItsUnsavedChanges) {
     const std::vector<drawing::Insert> inserts = Inserts(m_document);
     ASSERT_EQ(inserts.size(), 1u) << U8(m_app->Line().Output());
     EXPECT_EQ(inserts[0].block, u"Stool");
+}
+
+// The drag as the palette starts it: PaletteBeginDrag of the module's blocks object, made by
+// CoCreateInstance from the registration, with the selection the folders tab passes.
+TEST_F(DrawingDragTest, TheModulesObjectRunsTheDragOntoTheView) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    IVrCtContentView* view = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_VrCtDrawingBlocks, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_PPV_ARGS(&view)),
+              S_OK);
+    const std::u16string electrical = Sample("Electrical");
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, 1);
+    LONG index = 0;
+    BSTR path = SysAllocString((electrical + u"\\Blocks\\Switch").c_str());
+    ASSERT_EQ(SafeArrayPutElement(array, &index, path), S_OK);
+    SysFreeString(path);
+    com::Variant selection = com::Variant::Array(array, VT_BSTR);
+    selection.Get()->vt = VT_ARRAY;  // as the folders tab marks it
+
+    const POINT client{200, 80};
+    double expected[3];
+    ASSERT_TRUE(View()->ClientToWorld(client, expected));
+    QueueDragOnto(client);
+    EXPECT_EQ(view->PaletteBeginDrag(*selection.Get(), *com::Variant::I4(0).Get(),
+                                     *com::Variant::I4(0).Get()),
+              DRAGDROP_S_DROP);
+    view->Release();
+    CoUninitialize();
+    const std::vector<drawing::Insert> inserts = Inserts(m_document);
+    ASSERT_EQ(inserts.size(), 1u) << U8(m_app->Line().Output());
+    EXPECT_EQ(inserts[0].block, u"Switch");
+    EXPECT_DOUBLE_EQ(inserts[0].insert.x, expected[0]);
+    EXPECT_DOUBLE_EQ(inserts[0].insert.y, expected[1]);
 }
 
 // The window that has the keyboard when the insertion point is asked, and then the answer.
