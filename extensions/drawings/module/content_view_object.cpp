@@ -189,11 +189,11 @@ HRESULT DrawingContentView::Fill(const std::u16string& node_path) {
     // The tab has cleared the palette where it does so; clear it here too, so that a listing
     // never adds to another one and a failed one leaves nothing of an earlier one.
     m_browser->ClearPalette();
+    m_nodePath = node_path;  // also when it fails: Refresh tries the node again
     DrawingLookup lookup = DrawingSource::Instance().Get(node->drawing_path);
     if (!lookup.Ok())
         return Fail(lookup.result, lookup.message);
 
-    m_nodePath = node_path;
     m_sortColumn = 0;
     m_sortDescending = false;
     const int image = ImageOf(kind);
@@ -234,12 +234,8 @@ HRESULT DrawingContentView::Fill(const std::u16string& node_path) {
     }
     if (!columns_shown) {
         // Nothing listed: the columns still change with the kind where the list is known.
-        VARIANT frame;
-        VariantInit(&frame);
-        if (SUCCEEDED(m_browser->GetFrameWindow(&frame)) && frame.vt == VT_I8)
-            if (HWND list = FindTrackedPaletteList(
-                    reinterpret_cast<HWND>(static_cast<std::uintptr_t>(frame.llVal))))
-                ShowColumns(m_browser, list, columns);
+        if (HWND list = FindTrackedPaletteList(FrameWindow()))
+            ShowColumns(m_browser, list, columns);
     }
     // Items went in by image index, not by name: put them in name order.
     com::Variant compare = com::Variant::I8(
@@ -250,13 +246,16 @@ HRESULT DrawingContentView::Fill(const std::u16string& node_path) {
     return S_OK;
 }
 
-HWND DrawingContentView::PaletteListOf(LONGLONG item_data) const {
+HWND DrawingContentView::FrameWindow() const {
     VARIANT frame;
     VariantInit(&frame);
     if (!m_browser || FAILED(m_browser->GetFrameWindow(&frame)) || frame.vt != VT_I8)
         return nullptr;
-    return FindPaletteList(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(frame.llVal)),
-                           item_data);
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(frame.llVal));
+}
+
+HWND DrawingContentView::PaletteListOf(LONGLONG item_data) const {
+    return FindPaletteList(FrameWindow(), item_data);
 }
 
 HRESULT DrawingContentView::NavigatorNodeSelected(VARIANT, BSTR path) {
@@ -331,11 +330,7 @@ HRESULT DrawingContentView::PaletteContextMenu(VARIANT, VARIANT selection, VARIA
     ToLongLong(x, &at_x);
     ToLongLong(y, &at_y);
     POINT point{static_cast<LONG>(at_x), static_cast<LONG>(at_y)};
-    HWND owner = nullptr;
-    VARIANT frame;
-    VariantInit(&frame);
-    if (m_browser && SUCCEEDED(m_browser->GetFrameWindow(&frame)) && frame.vt == VT_I8)
-        owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(frame.llVal));
+    HWND owner = FrameWindow();
     // The point is in the palette list's coordinates; the menu wants the screen's.
     if (m_list && IsWindow(m_list))
         ClientToScreen(m_list, &point);

@@ -68,6 +68,8 @@ private:
     std::vector<ItemRef> SelectionOf(const VARIANT& selection) const;
     bool ParseItem(BSTR path, ItemRef* item) const;
     HRESULT Fail(HRESULT result, const std::u16string& message) const;
+    // The content frame's window, from the browser; null without one.
+    HWND FrameWindow() const;
     // The palette's list view, found by an item this object added; null when not found.
     HWND PaletteListOf(LONGLONG item_data) const;
 

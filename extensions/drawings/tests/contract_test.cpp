@@ -115,6 +115,16 @@ TEST_F(ContractTest, RefreshListsTheChangedDrawing) {
     ASSERT_EQ(Extension()->Refresh(), S_OK);
     EXPECT_EQ(PaletteText(u"Floors", 0), u"Floors");
     EXPECT_EQ(PaletteText(u"Walls", 0), u"");
+
+    // A node that failed is tried again: the drawing was repaired in the meantime.
+    const std::string good = ReadBytes(HostPathOf("R2000.dxf"));
+    const std::u16string broken = WriteDrawing("Broken.dxf", good.substr(0, good.size() / 3));
+    Show(broken, ContentKind::kLayers);
+    EXPECT_TRUE(PaletteColumn().empty());
+    ASSERT_NE(Extension(), nullptr);
+    WriteDrawing("Broken.dxf", good);
+    EXPECT_EQ(Extension()->Refresh(), S_OK);
+    EXPECT_EQ(PaletteText(u"Floors", 0), u"Floors");
 }
 
 // The folders tab's menu of a selection gets the commands that apply; layouts have none.
