@@ -274,6 +274,15 @@ protected:
     }
     std::filesystem::path HostPathOf(const std::string& name) const { return m_folder / name; }
 
+    // The drawings ezdxf wrote, in the order it recorded them.
+    static std::vector<std::string> EzdxfFiles() {
+        std::ifstream file(std::filesystem::path(DRAWING_EZDXF_DIR) / "expected.txt");
+        std::vector<std::string> files;
+        for (std::string line; std::getline(file, line);)
+            if (line.rfind("file\t", 0) == 0)
+                files.push_back(line.substr(5));
+        return files;
+    }
     // What ezdxf recorded for one of its drawings.
     static std::vector<EzdxfRecord> EzdxfRecords(const std::string& file_name) {
         std::ifstream file(std::filesystem::path(DRAWING_EZDXF_DIR) / "expected.txt");

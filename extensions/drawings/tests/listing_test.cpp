@@ -69,10 +69,12 @@ constexpr ContentKind kAllKinds[] = {
 class ListingTest : public DrawingExtensionTest {};
 
 // Every named item ezdxf finds in a drawing is listed under its content type, and nothing
-// else is: across releases, binary files and code pages.
+// else is: every drawing ezdxf wrote (releases R12 to R2018, binary files, code pages,
+// escapes).
 TEST_F(ListingTest, EveryContentTypeListsWhatEzdxfFinds) {
-    for (const char* file : {"R12.dxf", "R2000.dxf", "R2018.dxf", "R2018_binary.dxf",
-                             "R2004_cp932.dxf", "R2000_cp1251.dxf"}) {
+    const std::vector<std::string> files = EzdxfFiles();
+    ASSERT_GE(files.size(), 10u);
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const std::vector<EzdxfRecord> records = EzdxfRecords(file);
         ASSERT_FALSE(records.empty());
