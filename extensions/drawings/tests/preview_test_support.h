@@ -91,23 +91,35 @@ protected:
         return m_preview;
     }
 
-    // A pixel of the preview's client area.
-    COLORREF At(int x, int y) const {
-        cairo_surface_t* surface = win::GetWindowSurface(m_top);
-        cairo_surface_flush(surface);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const uint32_t argb =
-            *reinterpret_cast<const uint32_t*>(data + (y + kInset) * stride + (x + kInset) * 4);
-        return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-    }
+    // The pixels of the preview's client area, read from its top-level window's surface.
+    class Pixels {
+    public:
+        explicit Pixels(HWND top) : m_surface(win::GetWindowSurface(top)) {
+            cairo_surface_flush(m_surface);
+            m_data = cairo_image_surface_get_data(m_surface);
+            m_stride = cairo_image_surface_get_stride(m_surface);
+        }
+        COLORREF At(int x, int y) const {
+            const uint32_t argb = *reinterpret_cast<const uint32_t*>(
+                m_data + (y + kInset) * m_stride + (x + kInset) * 4);
+            return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+        }
+
+    private:
+        cairo_surface_t* m_surface;
+        const unsigned char* m_data = nullptr;
+        int m_stride = 0;
+    };
+
+    COLORREF At(int x, int y) const { return Pixels(m_top).At(x, y); }
 
     // How many pixels of the rectangle (client coordinates, clamped) satisfy the test.
     int Count(RECT r, const std::function<bool(COLORREF)>& test) const {
+        const Pixels pixels(m_top);
         int n = 0;
         for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, m_height); ++y) {
             for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, m_width); ++x)
-                n += test(At(x, y)) ? 1 : 0;
+                n += test(pixels.At(x, y)) ? 1 : 0;
         }
         return n;
     }
@@ -118,10 +130,11 @@ protected:
 
     // The smallest rectangle holding every pixel other than white; empty when there is none.
     RECT InkBounds() const {
+        const Pixels pixels(m_top);
         RECT b{m_width, m_height, 0, 0};
         for (int y = 0; y < m_height; ++y) {
             for (int x = 0; x < m_width; ++x) {
-                if (At(x, y) != kWhite) {
+                if (pixels.At(x, y) != kWhite) {
                     b.left = std::min<LONG>(b.left, x);
                     b.top = std::min<LONG>(b.top, y);
                     b.right = std::max<LONG>(b.right, x + 1);
