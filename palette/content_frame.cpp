@@ -84,10 +84,24 @@ CONTORA_ON_WM_CONTEXTMENU()
 CONTORA_ON_NOTIFY(TCN_SELCHANGE, CVrCtTabCtrl::kControlId, OnTabSelChange)
 CONTORA_ON_COMMAND_RANGE(CVrCtContentFrame::kFirstTabCommand, CVrCtContentFrame::kLastTabCommand,
                          OnTabCommand)
-CONTORA_ON_COMMAND_RANGE(CVrCtContentFrame::kOnlineTabCommand, CVrCtContentFrame::kOnlineTabCommand,
-                         OnTabCommand)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kOnlineTabCommand, OnOnlineTabCommand)
 CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kAddLocationToFavoritesCommand, OnAddLocationToFavorites)
 CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kOpenFavoritesFolderCommand, OnOpenFavoritesFolder)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kUpCommand, OnUp)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kUpButton, OnUp)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kFavoritesCommand, OnFavorites)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kFavoritesButton, OnFavorites)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kHomeButton, OnHome)
+CONTORA_ON_COMMAND_EX(IVrCtPaneHost::kTreeToggle, OnTreeToggle)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kTreeButton, OnTreeToggle)
+CONTORA_ON_COMMAND_EX(IVrCtPaneHost::kPreviewToggle, OnPreviewToggle)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kPreviewButton, OnPreviewToggle)
+CONTORA_ON_COMMAND_EX(IVrCtPaneHost::kDescriptionToggle, OnDescriptionToggle)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kDescriptionButton, OnDescriptionToggle)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kLargeIconsCommand, OnViewModeMenuCommand)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kSmallIconsCommand, OnViewModeMenuCommand)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kListCommand, OnViewModeMenuCommand)
+CONTORA_ON_COMMAND_EX(CVrCtContentFrame::kDetailsCommand, OnViewModeMenuCommand)
 CONTORA_ON_REGISTERED_MESSAGE(contora::Messages().enable_view_sizing, OnEnableViewSizing)
 CONTORA_ON_REGISTERED_MESSAGE(contora::Messages().set_status_bar_text, OnSetStatusBarText)
 CONTORA_ON_REGISTERED_MESSAGE(contora::Messages().resize_opt_views, OnResizeOptViews)
@@ -256,6 +270,7 @@ BOOL CVrCtContentFrame::CreateState() {
     m_descriptionShown = state.m_descriptionShown;
     m_noStoredSizes =
         state.m_paletteHeight < 0 || state.m_previewHeight < 0 || state.m_descriptionHeight < 0;
+    m_noStoredSizesAtStart = m_noStoredSizes;
     if (state.m_home.empty()) {
         state.m_home = ExecutableFolder() + u"\\Sample\\Contora";
     }

@@ -10,14 +10,13 @@
 // - the second COM object made beside the content browser: its field stays null;
 // - the online tab's view: the holder only reports the administrator's setting, so no online
 //   tab is added and the online/normal switch never finds an online view to show;
-// - the frame's other commands (toggles, navigation, load, search and search from a node,
-//   refresh, keys) and the search window (SaveState leaves the search dialog's values as
-//   they were loaded); of the commands only the tab switches and the two favourites
-//   commands (40399, 40400) are handled (SetViewModeCommand is called directly; the palette
-//   menu's up, load, favourites, toggle and view-mode items reach no handler yet);
+// - Load (40388, 5130), Search (5140), search from a node (40389), Back and Forward (8110,
+//   8120) and the search-service button (1042), and the search window (SaveState leaves the
+//   search dialog's values as they were loaded); the frame's other commands (Up, Favorites,
+//   Home, the pane toggles, the view modes, the tab switches, refresh and the keys) are in
+//   content_frame_commands.cpp, the favourites folder's in content_frame_favorites.cpp;
 // - the toolbar's buttons and flyouts: the toolbar items stay null, so nothing is pressed or
-//   released, the view mode is given to the current view directly, and the pane toggles
-//   that a pane's close button asks for (TogglePane) reach no handler;
+//   released and the view mode is given to the current view directly;
 // - the stored last location is not handed to the current view (the views cannot go to
 //   paths yet); the folders view is offered its last location, home and the executable's
 //   folder in turn and refuses them.
@@ -70,6 +69,22 @@ public:
     // View-mode commands 40019 to 40022: large icons, small icons, list, details.
     static constexpr UINT kFirstViewModeCommand = 40019;
     static constexpr UINT kLastViewModeCommand = 40022;
+    // The frame's commands of the palette's menus (content_frame_commands.cpp), and the ids of
+    // the toolbar buttons that send the same commands.
+    static constexpr UINT kUpCommand = 40386;
+    static constexpr UINT kFavoritesCommand = 40387;
+    static constexpr UINT kLargeIconsCommand = 40398;
+    static constexpr UINT kSmallIconsCommand = 40401;
+    static constexpr UINT kListCommand = 40402;
+    static constexpr UINT kDetailsCommand = 40403;
+    static constexpr UINT kTreeButton = 5110;
+    static constexpr UINT kFavoritesButton = 5120;
+    static constexpr UINT kUpButton = 5150;
+    static constexpr UINT kPreviewButton = 5160;
+    static constexpr UINT kDescriptionButton = 5170;
+    static constexpr UINT kHomeButton = 5180;
+    // The status text after a tree toggle: "  %d items" with the item list's count.
+    static constexpr UINT kItemCountText = 61237;
 
     static constexpr UINT kMainToolbarId = 0xE800;  // AFX_IDW_TOOLBAR
     static constexpr UINT kOnlineToolbarId = 0xE801;
@@ -128,6 +143,16 @@ public:
     // The online/normal switch: shows the main toolbar and the current pane group, or (online
     // active with an online view) the online toolbar and view.
     void ApplyOnlineMode();
+    // F5: the current view's RefreshLocation with the host's undo recording off and the host
+    // told that a refresh runs. FALSE (nothing done) while the online tab is active.
+    BOOL Refresh();
+    // The frame's keys: F1 consumed (help while online), F5 refreshes, the navigation keys
+    // as usual, and every other key goes to the host's docked command line.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // Puts `view` (attached to this frame) in the place of view `index`, which is deleted with
+    // its pane group; the frame owns it then. For tests that watch what the frame asks of a
+    // view.
+    void ReplaceViewForTesting(int index, VrCtContentView* view);
 
     // What the panes ask of the frame (IVrCtPaneHost).
     void PaneFocused(CWnd* pane) override;
@@ -135,6 +160,7 @@ public:
     bool OnlineTabTakesFocus() override;
     void RefreshFromPane() override;
     void TogglePane(UINT command) override;
+    bool PaneKeyDown(const MSG& msg) override;
 
     // Overrides of the palette.
     void GetMinimumSize(CSize& size) override;
@@ -198,6 +224,17 @@ protected:
     // online tab is active.
     BOOL OnAddLocationToFavorites(UINT command);
     BOOL OnOpenFavoritesFolder(UINT command);
+    // The frame's own commands (content_frame_commands.cpp); each answers FALSE (not handled,
+    // nothing changed) while the online tab is active.
+    BOOL OnUp(UINT command);
+    BOOL OnFavorites(UINT command);
+    BOOL OnHome(UINT command);
+    BOOL OnTreeToggle(UINT command);
+    BOOL OnPreviewToggle(UINT command);
+    BOOL OnDescriptionToggle(UINT command);
+    BOOL OnViewModeMenuCommand(UINT command);
+    // 40465: refused (FALSE) while there is no online tab.
+    BOOL OnOnlineTabCommand(UINT command);
 
     CONTORA_DECLARE_MESSAGE_MAP()
 
@@ -235,6 +272,12 @@ private:
     void ShowCurrentPaneGroup(bool show);
     static std::u16string ExecutableFolder();
 
+    // Helpers of the frame's commands (content_frame_commands.cpp).
+    void SelectFoldersView();
+    bool HandleKeyDown(const MSG& msg);
+    void RaiseNavigatorTooltip();
+    void ShowItemCountStatus();
+
     CVrCtTabCtrl* m_tabStrip = nullptr;
     BOOL m_firstLayoutDone = FALSE;
     BOOL m_onlineTabPresent = FALSE;
@@ -267,6 +310,11 @@ private:
     bool m_viewSizingEnabled = false;
     bool m_onlineActive = false;
     bool m_noStoredSizes = false;
+    // No pane sizes were stored at creation (m_noStoredSizes is cleared by the fitting pass);
+    // and whether the preview or description was toggled since (the first toggle sizes them).
+    bool m_noStoredSizesAtStart = false;
+    bool m_previewToggled = false;
+    bool m_descriptionToggled = false;
     std::vector<CString> m_downloadedFiles;
     CString m_favoritesFolder;
     VrCtContentBrowser* m_contentBrowser = nullptr;

@@ -288,7 +288,8 @@ TEST_F(ContoraFrameTest, WhileTheOnlineTabIsActiveSelectViewAndViewModesAreRefus
     StoreState(kEmptyState);
     CVrCtContentFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    frame->SendMessage(WM_COMMAND, CVrCtContentFrame::kOnlineTabCommand);
+    // The online tab's command is not handled without an online tab: switch directly.
+    frame->SwitchTab(CVrCtContentFrame::kOnlineTab);
     EXPECT_TRUE(frame->IsOnlineActive());
     EXPECT_EQ(frame->CurrentTab(), CVrCtContentFrame::kOnlineTab);
     EXPECT_FALSE(frame->SelectView(CVrCtContentFrame::kHistoryView));

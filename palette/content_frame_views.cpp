@@ -325,11 +325,11 @@ bool CVrCtContentFrame::OnlineTabTakesFocus() {
 }
 
 void CVrCtContentFrame::RefreshFromPane() {
-    // The refresh command comes with the frame's commands.
+    Refresh();
 }
 
 void CVrCtContentFrame::TogglePane(UINT command) {
-    // The toggles come with the frame's commands; the command goes where a button's would.
+    // The command goes where a button's would.
     SendMessage(WM_COMMAND, command);
 }
 

@@ -39,6 +39,8 @@ BOOL CVrCtListCtrl::PreTranslateMessage(MSG* pMsg) {
         group->RefreshFromPane();
         return TRUE;
     }
+    if (group->PaneKeyDown(*pMsg))
+        return TRUE;
     return CListCtrl::PreTranslateMessage(pMsg);
 }
 

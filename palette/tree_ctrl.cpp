@@ -39,6 +39,8 @@ BOOL CVrCtTreeCtrl::PreTranslateMessage(MSG* pMsg) {
         group->RefreshFromPane();
         return TRUE;
     }
+    if (group->PaneKeyDown(*pMsg))
+        return TRUE;
     return CTreeCtrl::PreTranslateMessage(pMsg);
 }
 

@@ -134,6 +134,11 @@ void CVrCtViewFrame::RefreshFromPane() const {
         host->RefreshFromPane();
 }
 
+bool CVrCtViewFrame::PaneKeyDown(const MSG& msg) const {
+    IVrCtPaneHost* host = GetPaneHost();
+    return host && host->PaneKeyDown(msg);
+}
+
 void CVrCtViewFrame::TogglePane(UINT command) const {
     if (IVrCtPaneHost* host = GetPaneHost()) {
         host->TogglePane(command);

@@ -36,6 +36,7 @@ public:
     bool OnlineTabTakesFocus() const;
     void RefreshFromPane() const;
     void TogglePane(UINT command) const;
+    bool PaneKeyDown(const MSG& msg) const;
 
     // The pane group a pane window belongs to: its nearest CVrCtViewFrame ancestor.
     static CVrCtViewFrame* FromPane(const CWnd* pane);

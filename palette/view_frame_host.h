@@ -28,6 +28,11 @@ public:
     // A pane's close button: one of the toggles above, for every pane group. Fallback: the
     // command is sent to the parent as WM_COMMAND.
     virtual void TogglePane(UINT command) = 0;
+    // A key-down in the tree or the item list that the pane has no use for itself: true when
+    // the host took it (the palette sends typed keys to the host's command line). The pane
+    // asks before its form's dialog handling takes every key. Fallback (and a host that takes
+    // no keys): false.
+    virtual bool PaneKeyDown(const MSG&) { return false; }
 
 protected:
     ~IVrCtPaneHost() = default;
