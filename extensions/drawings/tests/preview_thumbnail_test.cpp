@@ -140,6 +140,15 @@ TEST_F(ThumbnailTest, WithoutAnImageModelSpaceIsRendered) {
     EXPECT_EQ(px[1 * 64 + 1], 0xFFFFFFu);  // the margin
 }
 
+TEST_F(ThumbnailTest, AnImageThatDoesNotDecodeGivesWayToARendering) {
+    // A whole section whose bytes are no bitmap: the drawing itself is fine.
+    ASSERT_TRUE(WriteFile(m_folder.File("odd image.dxf"), EzdxfWithThumbnail({1, 2, 3, 4, 5})));
+    ASSERT_TRUE(drawing::ReadDxfFile(m_folder.File("odd image.dxf").string()).Ok());
+    std::vector<uint32_t> px = Thumbnail(m_folder.Windows("odd image.dxf"), 48);
+    ASSERT_EQ(px.size(), 48u * 48);
+    EXPECT_GT(std::count_if(px.begin(), px.end(), [](uint32_t p) { return p != 0xFFFFFF; }), 20);
+}
+
 TEST_F(ThumbnailTest, TheSampleDrawingsGiveTheirThumbnails) {
     for (const char* name : {"Architecture.dxf", "Furniture.dxf", "Fasteners.dxf"}) {
         SCOPED_TRACE(name);
