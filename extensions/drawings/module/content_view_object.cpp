@@ -237,6 +237,9 @@ HRESULT DrawingContentView::Fill(const std::u16string& node_path) {
         if (HWND list = FindTrackedPaletteList(FrameWindow()))
             ShowColumns(m_browser, list, columns);
     }
+    // Several items may be selected: the commands and the drag take them together.
+    com::Variant allow = com::Variant::Bool(true);
+    m_browser->SetMultipleSelection(*allow.Get());
     // Items went in by image index, not by name: put them in name order.
     com::Variant compare = com::Variant::I8(
         static_cast<LONGLONG>(reinterpret_cast<std::uintptr_t>(&CompareListedItems)));

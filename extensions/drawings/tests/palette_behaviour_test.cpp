@@ -199,6 +199,13 @@ TEST_F(PaletteBehaviourTest, AnUntitledDocumentIsFoundByItsTitle) {
     EXPECT_TRUE(controls::ModalLog().empty());
 }
 
+// The listing lets several items be selected, for the commands and drags that take them.
+TEST_F(PaletteBehaviourTest, SeveralItemsCanBeSelected) {
+    Palette()->ModifyStyle(0, LVS_SINGLESEL);
+    Show(EzdxfDrawing("R2018.dxf"), ContentKind::kLayers);
+    EXPECT_EQ(Palette()->GetStyle() & LVS_SINGLESEL, 0u);
+}
+
 TEST_F(PaletteBehaviourTest, SelectingAnItemDescribesIt) {
     DrawingTab::DrawingNodes nodes = Show(EzdxfDrawing("R2000.dxf"), ContentKind::kBlocks);
     ASSERT_TRUE(m_tab->SelectItem(u"Tür"));
