@@ -235,6 +235,8 @@ protected:
     BOOL OnViewModeMenuCommand(UINT command);
     // 40465: refused (FALSE) while there is no online tab.
     BOOL OnOnlineTabCommand(UINT command);
+    // The search-service button (1042): the host's online design-content search, no text.
+    BOOL OnSearchService(UINT command);
 
     CONTORA_DECLARE_MESSAGE_MAP()
 

@@ -320,6 +320,13 @@ BOOL CVrCtContentFrame::OnViewModeMenuCommand(UINT command) {
     return SetViewModeCommand(kFirstViewModeCommand + static_cast<UINT>(mode));
 }
 
+BOOL CVrCtContentFrame::OnSearchService(UINT) {
+    if (m_onlineActive)
+        return FALSE;
+    vredTarvo(u"");
+    return TRUE;
+}
+
 BOOL CVrCtContentFrame::OnOnlineTabCommand(UINT) {
     // Without an online view the tab would show nothing and refuse every other command.
     if (!m_onlineTabPresent)

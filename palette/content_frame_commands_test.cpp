@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "content/content_view.h"
+#include "content/registry_info.h"
 #include "fs/paths.h"
 #include "palette/content_frame_test_support.h"
 #include "palette/list_ctrl.h"
 #include "palette/palette_view.h"
 #include "palette/splitter_frame.h"
+#include "palette/status_bar.h"
 #include "palette/tab_ctrl.h"
 #include "palette/tree_ctrl.h"
 #include "palette/view_frame.h"
@@ -200,6 +202,19 @@ TEST_F(ContoraFrameCommandsTest, EachCommandLeavesTheWindowsInItsState) {
     EXPECT_FALSE(frame->IsTreeShown());
     EXPECT_FALSE(frame->IsPreviewShown());
     EXPECT_TRUE(frame->IsDescriptionShown());
+    // After a tree toggle the status bar counts the items of the current list.
+    ASSERT_TRUE(Command(frame, 40393));
+    ASSERT_TRUE(Command(frame, 40390));
+    CString location;
+    frame->CurrentView()->GetStatusText(location);
+    CString status;
+    frame->StatusBar()->GetWindowText(status);
+    const int items = frame->CurrentView()->GetList()->GetItemCount();
+    EXPECT_EQ(std::u16string(status.GetString()), std::u16string(location.GetString()) + u"  " +
+                                                      base::Utf8ToUtf16(std::to_string(items)) +
+                                                      u" items");
+    ASSERT_TRUE(Command(frame, 40390));
+    ASSERT_TRUE(Command(frame, 40396));
     // In the history tab the tree toggle leaves the flag and gives the list the whole width.
     CVrCtSplitterFrame* history = Splitter(frame, CVrCtContentFrame::kHistoryView);
     EXPECT_TRUE(Command(frame, 40390));
@@ -271,7 +286,7 @@ TEST_F(ContoraFrameCommandsTest, WhileOnlineEveryCommandButTheTabSwitchesIsRefus
     frame->SwitchTab(CVrCtContentFrame::kOnlineTab);
     ASSERT_TRUE(frame->IsOnlineActive());
     for (UINT command : {40386u, 40387u, 40390u, 40391u, 40392u, 40398u, 40401u, 40402u, 40403u,
-                         5110u, 5120u, 5150u, 5160u, 5170u, 5180u}) {
+                         1042u, 5110u, 5120u, 5150u, 5160u, 5170u, 5180u}) {
         SCOPED_TRACE(command);
         EXPECT_FALSE(Command(frame, command));
     }
@@ -379,6 +394,23 @@ TEST_F(ContoraFrameCommandsTest, F5RefreshesOnceWithUndoRecordingOffAndTheHostTo
     EXPECT_TRUE(frame->Refresh());
     EXPECT_FALSE(UndoRecording());
     ASSERT_TRUE(vrrxDynamicLinker()->unloadModule(VRCTUTILS_MODULE_NAME));
+}
+
+// On an English host (its language is read once per process: this case needs one of its own,
+// as CTest runs each) a click on the search-service button opens the host's online search.
+TEST_F(ContoraFrameCommandsTest, TheSearchServiceButtonOpensTheOnlineSearch) {
+    Import("[HKEY_LOCAL_MACHINE\\$P]\n\"LangAbbrev\"=\"enu\"\n");
+    CVrCtContentFrame* frame = ShowFrame(kStoredSizes);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(VrCtRegistryInfo::IsInstalledLanguageEnglish());
+    CBitmapButton* button = frame->SearchServiceButton();
+    ASSERT_NE(button, nullptr);
+    m_host->GetCommandLine().ClearOutput();
+    ASSERT_TRUE(win::input::Click(button->GetSafeHwnd(), POINT{20, 10}));
+    Pump();
+    EXPECT_NE(m_host->GetCommandLine().Output().find(
+                  u"Online design-content search: http://tarvo.nordwick.example/search?q=\n"),
+              std::u16string::npos);
 }
 
 TEST_F(ContoraFrameCommandsTest, ALetterTypedInTheItemListGoesToTheCommandLine) {
