@@ -11,9 +11,9 @@
 // - the online tab's view: the holder only reports the administrator's setting, so no online
 //   tab is added and the online/normal switch never finds an online view to show;
 // - Load (40388, 5130), Search (5140), search from a node (40389), Back and Forward (8110,
-//   8120) and the search-service button (1042), and the search window (SaveState leaves the
-//   search dialog's values as they were loaded); the frame's other commands (Up, Favorites,
-//   Home, the pane toggles, the view modes, the tab switches, refresh and the keys) are in
+//   8120), and the search window (SaveState leaves the search dialog's values as they were
+//   loaded); the frame's other commands (Up, Favorites, Home, the pane toggles, the view
+//   modes, the tab switches, the search-service button, refresh and the keys) are in
 //   content_frame_commands.cpp, the favourites folder's in content_frame_favorites.cpp;
 // - the toolbar's buttons and flyouts: the toolbar items stay null, so nothing is pressed or
 //   released and the view mode is given to the current view directly;
