@@ -19,11 +19,13 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "content/content_view.h"
 #include "framework/cstring.h"
 #include "framework/image_list.h"
+#include "fs/find.h"
 
 class VrCtDropTarget;
 struct VrCtRegisteredExt;
@@ -163,17 +165,125 @@ public:
     VrCtDropTarget* GetDropTarget() const { return m_dropTarget; }
 
     // The home location: where the Home command and the first navigation go.
-    void SetHome(const CString& home) { m_home = home; }
+    // Also copied into the frame's home location (desktop_palette_home.cpp).
+    void SetHome(const CString& home);
     const CString& GetHome() const { return m_home; }
     HTREEITEM GetDesktopNode() const { return m_desktopItem; }
 
     // ---- palette contents: filling, columns, sorting, status text, opening, shortcuts,
     // ---- context menus, home and favourites (desktop_palette*.cpp and neighbours) ----
 
+    // Shortcut kinds of palette records.
+    static constexpr DWORD kLinkShortcut = 4;  // ".lnk"
+    static constexpr DWORD kUrlShortcut = 5;   // ".url"
+
+    // Fills the palette for the newly selected tree item: a folder's files, shortcuts and
+    // children; a drawing's or content type's content through its extension.
+    void OnNavigatorSelChanged(NMHDR* header, LRESULT* result) override;
+    // The folder's registered files and shortcuts, then the tree children, sorted.
+    BOOL FillPaletteFromNode(HTREEITEM node) override;
+    // Details mode only: date, size and type columns of a file or folder item.
+    BOOL FillItemColumns(int item) override;
+    PFNLVCOMPARE GetCompareFunction() override;
+    // Sorts with the tab's comparison, which also sees the whole sizes of the files.
+    void SortPalette(VrCtSortInfo* sort) override;
+    // The location, U+200E where right-to-left languages are installed, and the item count.
+    void GetStatusText(CString& text) override;
+    BOOL ClearPalette() override;
+    // The tab's own file records are not the extension's to release.
+    BOOL IsReleasableItem(DWORD_PTR item_data) override;
+    void OnPaletteItemChanged(NMHDR* header, LRESULT* result) override;
+    // Shows an item: its extension's PaletteItemSelected, once per item actually changed to.
+    void OnPaletteItemSelected(int item) override;
+    void DescribeSelectedItem() override;
+    void DrawPreview() override;
+    // A click on no item clears the preview, the description and the current item name.
+    void OnPaletteClick(NMHDR* header, LRESULT* result) override;
+    void OnPaletteDoubleClick(NMHDR* header, LRESULT* result) override;
+    // Opens an item: follows shortcuts, selects folders and drawings in the tree, activates
+    // registered files through their extension.
+    void OnPaletteItemActivated(int item) override;
+    void OnPaletteContextMenu(LVHITTESTINFO* hit, CPoint point) override;
+    BOOL PreparePaletteItemMenu(CMenu* menu) override;
+    BOOL PrepareNavigatorMenu(CMenu* menu) override;
+    BOOL PreparePaletteMenu(CMenu* menu) override;
+    // Fixed items, content nodes, network places and drive roots; else the path must exist.
+    BOOL IsPaletteNode(HTREEITEM node) override;
+    BOOL AddLocationToFavorites() override;
+    BOOL AddItemToFavorites(LPCWSTR path) override;
+    // Selects the child named by the path's last component below the selected item.
+    BOOL OpenPath(LPCWSTR path) override;
+
+    // The full path of a palette item: the location and its text (shortcuts with their
+    // extension).
+    CString PaletteItemPath(int item) const;
+    // Whether the item exists before it is shown or opened; a box with string 61244 when not.
+    bool CheckExists(const CString& path, HTREEITEM item = nullptr) const;
+    // Follows a ".lnk" (to its folder or registered file) or ".url" (fetching its file).
+    void FollowShortcut(const CString& path, DWORD shortcut_kind);
+    // The path of the palette item whose preview and description are shown; empty for none.
+    const CString& CurrentItemName() const { return m_currentItemName; }
+
     // ---- end of palette contents ----
 
 private:
     // ---- palette contents' members ----
+    // An item for a file of a registered, non-container type; FALSE when its icons cannot
+    // be had or its columns fail.
+    BOOL AddRegisteredFileItem(const CString& name, VrCtRegisteredExt* type);
+    // An item for a ".lnk" or ".url" file; a link that cannot be resolved is left out (TRUE).
+    BOOL AddShortcutItem(const CString& folder, const CString& name, DWORD shortcut_kind);
+    // The image of a shortcut file from the special file cache, worked out on first sight.
+    int ShortcutImage(const CString& full_path, DWORD shortcut_kind);
+    // A registered type's shared image: cached in the type, else its handler's icon or the
+    // shell's icon of the file.
+    int RegisteredTypeImage(const CString& full_path, VrCtRegisteredExt* type);
+    // The record a palette item carries, null for none or while an extension fills it.
+    _ItemInfo* PaletteRecord(int item) const;
+    // The extension object that shows a registered file: the own handler's class for a plain
+    // registered file, the default class for a container; null for other files.
+    IVrCtContentView* FileExtension(const CString& path, bool* plain);
+    // The palette's item menu for a registered file (menu 174) and its commands.
+    void ShowRegisteredFileMenu(const CString& path, CPoint point, bool for_link_target);
+    // Follows ".url" files: the address, the web-address dialog, the fetch.
+    void FollowInternetShortcut(const CString& path);
+    void RemovePaletteItem(int item);
+    // Appends a separator and the drawing commands for a ".dwg"-like or ".pat" path.
+    void AppendFileCommands(CMenu* menu, const CString& path) const;
+    // The tree menu's changes for a node: greyed commands, then the node commands.
+    void AdjustNodeMenu(CMenu* menu, HTREEITEM node);
+    // The drawing, pattern, folder or block commands a node's kind asks for.
+    void AppendNodeCommands(CMenu* menu, HTREEITEM node);
+    // The palette for a selected tree item (its redrawing is off meanwhile).
+    void ShowSelectedItem(HTREEITEM item);
+    // A drive that cannot be read: back to the previous selection, or home.
+    void StepBackFromDrive(HTREEITEM drive);
+    // A content type, or a drawing without content types: its extension fills the palette.
+    void ShowContentNode(HTREEITEM item, bool content_type);
+
+    // Details mode: the columns as wide as their widest text, so names and dates show whole.
+    void FitDetailColumns();
+
+    // An entry of the folder the last fill read, by its name in capitals; null when the
+    // folder is another or the name was not listed.
+    const WIN32_FIND_DATAW* ListedEntry(const CString& folder, const CString& name) const;
+    // The shell's type name of a path, asked once per extension while the palette lists.
+    CString TypeNameOf(const CString& path, const WIN32_FIND_DATAW& entry);
+    void ClearListing();
+
+    CString m_currentItemName;
+    // Set while FillPaletteFromNode adds items (their columns are fitted once at its end).
+    bool m_filling = false;
+    // What the last fill read: the folder's entries (the detail columns and the existence of
+    // the tree's children come from them instead of one file-system call per item), and the
+    // type names by extension. Emptied with the palette.
+    CString m_listedFolder;
+    std::unordered_map<std::u16string, WIN32_FIND_DATAW> m_listedEntries;
+    std::map<std::u16string, CString> m_typeNames;
+    CString m_sizeUnit;
+    // The palette's own records (files and shortcuts) and the whole sizes of the files.
+    std::vector<std::unique_ptr<_ItemInfo>> m_paletteRecords;
+    std::map<const _ItemInfo*, ULONGLONG> m_fileSizes;
 
     // ---- end of palette contents' members ----
 
