@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "base/text.h"
 
@@ -73,30 +75,92 @@ void BoundsSink::Add(const Point3& p) {
     m_max.y = std::max(m_max.y, p.y);
 }
 
-void BoundsSink::Text(const TextRun& run) {
-    // An estimate: glyphs are about 0.6 of the em wide, lines 1.6 cap heights apart.
-    size_t lines = 1, longest = 0, current = 0;
-    for (char16_t c : run.text) {
-        if (c == u'\n') {
-            ++lines;
-            current = 0;
-        } else {
-            longest = std::max(longest, ++current);
+namespace {
+
+// Texts are measured at this em size in pixels and the result scaled to the run's: the bounds
+// pass works in drawing units, where an em may be a fraction of a pixel and hinting would
+// distort the metrics.
+constexpr double kMeasureEm = 100;
+
+struct TextMetrics {
+    double width = 0, height = 0, baseline = 0;  // unscaled by the width factor
+};
+
+// The text's logical box at the reference em size, as CairoSink lays it out, through a pango
+// context of its own (the bounds pass has no cairo context). Unwrapped texts are kept by
+// family and text: a drawing's texts repeat (tags, dimension values), and a preview or a
+// thumbnail measures the same drawing again at each drawing. Rendering runs on the
+// user-interface thread only, so the context and the cache take no lock.
+TextMetrics MeasureAtReference(const TextRun& run, double wrap_at_reference) {
+    static PangoContext* context =
+        pango_font_map_create_context(pango_cairo_font_map_get_default());
+    static std::unordered_map<std::string, TextMetrics> cache;
+    constexpr size_t kCacheLimit = 8192;
+    std::string utf8 = base::Utf16ToUtf8(run.text);
+    std::string key;
+    if (wrap_at_reference <= 0) {
+        key = run.family + '\0' + utf8;
+        if (auto it = cache.find(key); it != cache.end()) {
+            return it->second;
         }
     }
-    double em = run.height / kCapHeight;
-    double width = run.fit > 0 ? run.fit : longest * em * 0.6 * run.width_factor;
-    if (run.wrap > 0) {
-        width = std::min(width, run.wrap);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, run.family.c_str());
+    pango_font_description_set_absolute_size(font, kMeasureEm * PANGO_SCALE);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
+    if (wrap_at_reference > 0) {
+        pango_layout_set_width(layout, static_cast<int>(wrap_at_reference * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
-    double height = lines * run.height * 1.6;
-    TextBox box = Place(run, width, height, run.height * 1.25);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    TextMetrics m;
+    m.width = logical.width / static_cast<double>(PANGO_SCALE);
+    m.height = logical.height / static_cast<double>(PANGO_SCALE);
+    m.baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
+    g_object_unref(layout);
+    if (!key.empty()) {
+        if (cache.size() >= kCacheLimit) {
+            cache.clear();
+        }
+        cache.emplace(std::move(key), m);
+    }
+    return m;
+}
+
+// The text's logical box at the run's size.
+TextMetrics Measure(const TextRun& run) {
+    const double scale = run.height / kCapHeight / kMeasureEm;
+    TextMetrics m = MeasureAtReference(run, run.wrap > 0 ? run.wrap / run.width_factor / scale : 0);
+    m.width *= scale;
+    m.height *= scale;
+    m.baseline *= scale;
+    return m;
+}
+
+}  // namespace
+
+void BoundsSink::Text(const TextRun& run) {
+    if (run.text.empty() || !(run.height > 0) || !std::isfinite(run.height)) {
+        return;
+    }
+    const TextMetrics m = Measure(run);
+    double width = run.wrap > 0 ? run.wrap : m.width * run.width_factor;
+    TextBox box = Place(run, width, m.height, m.baseline);
+    width *= box.scale_x;
     // Extents are measured in drawing space, where y runs up: the box's downward offsets
-    // go against the text's up direction.
-    double c = std::cos(run.angle), s = std::sin(run.angle);
-    for (double x : {box.dx, box.dx + width}) {
-        for (double y : {box.dy, box.dy + height}) {
-            Add({run.anchor.x + x * c + y * s, run.anchor.y + x * s - y * c, 0});
+    // go against the text's up direction. Obliquing shears the box about the baseline, as
+    // CairoSink draws it.
+    const double shear = std::tan(run.oblique * 3.14159265358979 / 180);
+    const double c = std::cos(run.angle), s = std::sin(run.angle);
+    for (double y : {0.0, m.height}) {
+        const double lean = -shear * (y - m.baseline);
+        for (double x : {box.dx, box.dx + width}) {
+            const double bx = x + lean, by = box.dy + y;
+            Add({run.anchor.x + bx * c + by * s, run.anchor.y + bx * s - by * c, 0});
         }
     }
 }
