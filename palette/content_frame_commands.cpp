@@ -374,6 +374,10 @@ bool CVrCtContentFrame::HandleKeyDown(const MSG& msg) {
 }
 
 bool CVrCtContentFrame::PaneKeyDown(const MSG& msg) {
+    // Enter is the panes' own: the item list activates the selected item with it, and sent on
+    // to the command line it would also repeat the host's last command.
+    if (msg.wParam == VK_RETURN)
+        return false;
     return HandleKeyDown(msg);
 }
 

@@ -42,7 +42,9 @@ public:
     void RefreshLocation() override {
         refreshes.push_back({UndoRecording(), vrelion::IsRefreshInProgress()});
     }
+    void OnPaletteItemActivated(int item) override { activated.push_back(item); }
     std::vector<Refresh> refreshes;
+    std::vector<int> activated;
 };
 
 // Stands in for the host's docked command line (the host program's control bar): records
@@ -441,10 +443,23 @@ TEST_F(ContoraFrameCommandsTest, ALetterTypedInTheItemListGoesToTheCommandLine) 
                                                        {WM_CHAR, static_cast<WPARAM>(u'k')}}));
     EXPECT_EQ(::GetFocus(), m_commandLine);
 
+    // Enter stays with the item list, which activates the selected item with it.
+    RefreshNotingView* noting = NotingView(frame);
+    ASSERT_NE(noting, nullptr);
+    ASSERT_TRUE(Command(frame, 40394));
+    ASSERT_EQ(noting->GetList()->InsertItem(0, u"first"), 0);
+    ASSERT_EQ(noting->GetList()->InsertItem(1, u"second"), 1);
+    noting->GetList()->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_record.messages.clear();
+    ::SetFocus(noting->GetList()->GetSafeHwnd());
+    Press(VK_RETURN);
+    EXPECT_EQ(noting->activated, std::vector<int>{1});
+    EXPECT_TRUE(m_record.messages.empty());
+
     // While the online tab is active keys get their normal processing.
     m_record.messages.clear();
     frame->SwitchTab(CVrCtContentFrame::kOnlineTab);
-    ::SetFocus(list);
+    ::SetFocus(noting->GetList()->GetSafeHwnd());
     Press('L');
     EXPECT_TRUE(m_record.messages.empty());
 }
