@@ -268,8 +268,13 @@ HRESULT DrawItem(Painter& painter, const drawing::Drawing& dwg, const ItemRef& i
         case ContentKind::kLinetypes: {
             const drawing::Linetype* lt = dwg.FindLinetype(item.name);
             std::vector<std::u16string> caption;
-            if (lt && !lt->description.empty())
+            if (lt && !lt->description.empty()) {
                 caption.push_back(lt->description);
+            } else if (base::EqualsNoCase(item.name, u"ByLayer")) {
+                caption.push_back(u"The linetype of the entity's layer");
+            } else if (base::EqualsNoCase(item.name, u"ByBlock")) {
+                caption.push_back(u"The linetype of the block reference");
+            }
             return DrawSample(painter, drawing::LinetypeSample(dwg, item.name), item, caption);
         }
         case ContentKind::kTextStyles: {
