@@ -279,6 +279,9 @@ private:
     bool HandleKeyDown(const MSG& msg);
     void RaiseNavigatorTooltip();
     void ShowItemCountStatus();
+    // The preview or the description toggle (which flag, button and splitter operations).
+    struct OptionalPaneToggle;
+    void ToggleOptionalPane(const OptionalPaneToggle& pane);
 
     CVrCtTabCtrl* m_tabStrip = nullptr;
     BOOL m_firstLayoutDone = FALSE;

@@ -6,7 +6,7 @@
 // Every command but the tab switches is refused (not handled, nothing changed) while the
 // online tab is active. The toolbar's buttons are not made yet: a toggle presses or releases
 // its button only when the button exists.
-#include <memory>
+#include <cstddef>
 
 #include "base/version.h"
 #include "content/content_view.h"
@@ -232,14 +232,21 @@ BOOL CVrCtContentFrame::OnTreeToggle(UINT) {
     return TRUE;
 }
 
-BOOL CVrCtContentFrame::OnPreviewToggle(UINT) {
-    if (m_onlineActive)
-        return FALSE;
-    m_previewShown = !m_previewShown;
-    PressButton(m_toolbarItems ? m_toolbarItems->m_previewButton : nullptr, m_previewShown);
+struct CVrCtContentFrame::OptionalPaneToggle {
+    BOOL* shown;
+    bool* toggled;  // toggled since the frame was made
+    CWnd* button;
+    void (CVrCtSplitterFrame::*set_height)(int);
+    void (CVrCtSplitterFrame::*show)(int);
+    BYTE CVrCtSplitterFrame::*shown_flag;
+};
+
+void CVrCtContentFrame::ToggleOptionalPane(const OptionalPaneToggle& pane) {
+    *pane.shown = !*pane.shown;
+    PressButton(pane.button, *pane.shown);
     if (m_mainToolbar)
         m_mainToolbar->Invalidate();
-    if (m_noStoredSizesAtStart && !m_previewToggled) {
+    if (m_noStoredSizesAtStart && !*pane.toggled) {
         CVrCtSplitterFrame* current = SplitterOf(m_currentView);
         CWnd* palette = current ? current->PalettePane() : nullptr;
         if (palette && palette->GetSafeHwnd()) {
@@ -248,57 +255,42 @@ BOOL CVrCtContentFrame::OnPreviewToggle(UINT) {
             const int height = static_cast<int>(kFirstToggleShare * client.Height());
             for (VrCtContentView* view : m_views) {
                 if (CVrCtSplitterFrame* splitter = SplitterOf(view))
-                    splitter->SetPreviewHeight(height);
+                    (splitter->*pane.set_height)(height);
             }
         }
     }
-    m_previewToggled = true;
+    *pane.toggled = true;
     for (VrCtContentView* view : m_views) {
         CVrCtSplitterFrame* splitter = SplitterOf(view);
         if (splitter && IsLaidOut(splitter)) {
-            splitter->ShowPreview(m_previewShown ? 1 : 0);
+            (splitter->*pane.show)(*pane.shown ? 1 : 0);
         } else if (splitter) {
-            splitter->m_previewShown = m_previewShown ? 1 : 0;
+            splitter->*pane.shown_flag = *pane.shown ? 1 : 0;
             splitter->ApplyLayout();
         }
     }
     UpdateStatusText();
     SetFocus();
+}
+
+BOOL CVrCtContentFrame::OnPreviewToggle(UINT) {
+    if (m_onlineActive)
+        return FALSE;
+    ToggleOptionalPane({&m_previewShown, &m_previewToggled,
+                        m_toolbarItems ? m_toolbarItems->m_previewButton : nullptr,
+                        &CVrCtSplitterFrame::SetPreviewHeight, &CVrCtSplitterFrame::ShowPreview,
+                        &CVrCtSplitterFrame::m_previewShown});
     return TRUE;
 }
 
 BOOL CVrCtContentFrame::OnDescriptionToggle(UINT) {
     if (m_onlineActive)
         return FALSE;
-    m_descriptionShown = !m_descriptionShown;
-    PressButton(m_toolbarItems ? m_toolbarItems->m_descriptionButton : nullptr, m_descriptionShown);
-    if (m_mainToolbar)
-        m_mainToolbar->Invalidate();
-    if (m_noStoredSizesAtStart && !m_descriptionToggled) {
-        CVrCtSplitterFrame* current = SplitterOf(m_currentView);
-        CWnd* palette = current ? current->PalettePane() : nullptr;
-        if (palette && palette->GetSafeHwnd()) {
-            CRect client;
-            palette->GetClientRect(&client);
-            const int height = static_cast<int>(kFirstToggleShare * client.Height());
-            for (VrCtContentView* view : m_views) {
-                if (CVrCtSplitterFrame* splitter = SplitterOf(view))
-                    splitter->SetDescriptionHeight(height);
-            }
-        }
-    }
-    m_descriptionToggled = true;
-    for (VrCtContentView* view : m_views) {
-        CVrCtSplitterFrame* splitter = SplitterOf(view);
-        if (splitter && IsLaidOut(splitter)) {
-            splitter->ShowDescription(m_descriptionShown ? 1 : 0);
-        } else if (splitter) {
-            splitter->m_descriptionShown = m_descriptionShown ? 1 : 0;
-            splitter->ApplyLayout();
-        }
-    }
-    UpdateStatusText();
-    SetFocus();
+    ToggleOptionalPane({&m_descriptionShown, &m_descriptionToggled,
+                        m_toolbarItems ? m_toolbarItems->m_descriptionButton : nullptr,
+                        &CVrCtSplitterFrame::SetDescriptionHeight,
+                        &CVrCtSplitterFrame::ShowDescription,
+                        &CVrCtSplitterFrame::m_descriptionShown});
     return TRUE;
 }
 
