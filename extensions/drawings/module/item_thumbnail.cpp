@@ -64,6 +64,26 @@ void DrawPicture(cairo_surface_t* canvas, cairo_surface_t* picture, int size) {
     cairo_surface_mark_dirty(canvas);
 }
 
+// The folders tab adds thumbnails to its image list with magenta (255, 0, 255) as the
+// transparent colour, which is also colour 6 of every drawing: such pixels become the colour
+// next to it, so that they stay drawn.
+constexpr uint32_t kMaskColour = 0xFF00FF;
+constexpr uint32_t kNearMaskColour = 0xFE00FE;
+
+void KeepOffTheMaskColour(cairo_surface_t* canvas, int size) {
+    cairo_surface_flush(canvas);
+    unsigned char* data = cairo_image_surface_get_data(canvas);
+    const int stride = cairo_image_surface_get_stride(canvas);
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < size; ++x) {
+            if ((row[x] & 0xFFFFFF) == kMaskColour)
+                row[x] = (row[x] & 0xFF000000u) | kNearMaskColour;
+        }
+    }
+    cairo_surface_mark_dirty(canvas);
+}
+
 // The embedded picture, decoded; null when the file has none that decodes.
 cairo_surface_t* EmbeddedPicture(const std::string& host_path) {
     std::optional<std::vector<uint8_t>> bitmap = drawing::ReadDxfThumbnailFile(host_path);
@@ -129,6 +149,7 @@ HBITMAP DrawingThumbnail(const std::u16string& drawing_path, int size) {
             drawing::RenderModelSpace(cr, read->drawing, options);
             cairo_destroy(cr);
         }
+        KeepOffTheMaskColour(surface, size);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
     }

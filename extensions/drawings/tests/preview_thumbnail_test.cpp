@@ -149,6 +149,39 @@ TEST_F(ThumbnailTest, AnImageThatDoesNotDecodeGivesWayToARendering) {
     EXPECT_GT(std::count_if(px.begin(), px.end(), [](uint32_t p) { return p != 0xFFFFFF; }), 20);
 }
 
+// The folders tab masks magenta out of thumbnails; colour 6 is magenta.
+TEST_F(ThumbnailTest, MagentaIsKeptOffTheImageListsTransparentColour) {
+    drawing::Drawing dwg;
+    dwg.layers.push_back({u"0"});
+    drawing::Entity square;
+    square.kind = drawing::EntityKind::Solid;
+    square.color.index = 6;
+    square.data = drawing::Solid{{drawing::Point3{0, 0}, drawing::Point3{8, 0},
+                                  drawing::Point3{0, 8}, drawing::Point3{8, 8}}};
+    dwg.EnsureModelSpace().entities.push_back(square);
+    // A magenta embedded image too: the same drawing with an image of that colour.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 16, 16);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    const std::vector<uint8_t> magenta = drawing::EncodeThumbnail(s);
+    cairo_surface_destroy(s);
+    drawing::Drawing with_image = dwg;
+    with_image.thumbnail = magenta;
+    ASSERT_TRUE(drawing::WriteDxfFile(dwg, drawing::DxfVersion::R2018,
+                                      m_folder.File("rendered.dxf").string()));
+    ASSERT_TRUE(drawing::WriteDxfFile(with_image, drawing::DxfVersion::R2018,
+                                      m_folder.File("embedded.dxf").string()));
+    for (const char* name : {"rendered.dxf", "embedded.dxf"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint32_t> px = Thumbnail(m_folder.Windows(name), 32);
+        ASSERT_EQ(px.size(), 32u * 32);
+        EXPECT_EQ(std::count(px.begin(), px.end(), 0xFF00FFu), 0);
+        EXPECT_GT(std::count(px.begin(), px.end(), 0xFE00FEu), 100);
+    }
+}
+
 TEST_F(ThumbnailTest, TheSampleDrawingsGiveTheirThumbnails) {
     for (const char* name : {"Architecture.dxf", "Furniture.dxf", "Fasteners.dxf"}) {
         SCOPED_TRACE(name);
