@@ -44,6 +44,31 @@ ULONGLONG RecordTimeOf(const FILETIME& write_time) {
     return seconds < 0 ? 0 : static_cast<ULONGLONG>(seconds);
 }
 
+CString FileTimeFormatter::Format(const FILETIME& write_time) {
+    SYSTEMTIME local{};
+    if (!LocalTimeOf(write_time, &local))
+        return CString();
+    const DWORD day = (static_cast<DWORD>(local.wYear) << 16) | (local.wMonth << 8) | local.wDay;
+    const DWORD second = local.wHour * 3600u + local.wMinute * 60u + local.wSecond;
+    auto date = m_dates.find(day);
+    if (date == m_dates.end()) {
+        WCHAR text[80] = {};
+        if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &local, nullptr, text, 80))
+            return CString();
+        date = m_dates.emplace(day, CString(text)).first;
+    }
+    auto time = m_times.find(second);
+    if (time == m_times.end()) {
+        WCHAR text[80] = {};
+        if (!GetTimeFormatW(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE, &local, nullptr, text, 80))
+            return CString();
+        time = m_times.emplace(second, CString(text)).first;
+    }
+    CString text;
+    text.Format(u"%s %s", date->second.GetString(), time->second.GetString());
+    return text;
+}
+
 CString FormatFileTime(const FILETIME& write_time) {
     SYSTEMTIME local{};
     if (!LocalTimeOf(write_time, &local))

@@ -3,6 +3,8 @@
 // puts them into the palette.
 #pragma once
 
+#include <map>
+
 #include "base/time.h"
 #include "base/types.h"
 #include "framework/cstring.h"
@@ -21,5 +23,17 @@ ULONGLONG RecordTimeOf(const FILETIME& write_time);
 // The date column: the short date, a blank and the time, in the user's locale; empty when
 // the time cannot be converted.
 CString FormatFileTime(const FILETIME& write_time);
+
+// FormatFileTime for many files at once: the date text is made once per local day and the
+// time text once per local second of the day, for as long as the object lives (make one per
+// listing, so that a change of the user's locale shows at the next one).
+class FileTimeFormatter {
+public:
+    CString Format(const FILETIME& write_time);
+
+private:
+    std::map<DWORD, CString> m_dates;  // by year, month and day
+    std::map<DWORD, CString> m_times;  // by the second of the day
+};
 
 }  // namespace contora::views

@@ -96,6 +96,25 @@ TEST(DesktopPaletteColumns, DatesAreTheShortDateAndTimeOfTheUserLocaleInLocalTim
     }
 }
 
+TEST(DesktopPaletteColumns, TheFormatterForManyFilesWritesWhatFormatFileTimeWrites) {
+    ScopedEnv zone("TZ", "Europe/Berlin");
+    ScopedEnv locale("LC_ALL", "en_US.UTF-8");
+    FileTimeFormatter formatter;
+    // Same days, same seconds of other days, a day across the change of daylight saving
+    // time, the turn of a year: each text as the one-file formatting gives it.
+    const FILETIME times[] = {
+        FileTimeOf(2024, 3, 30, 23, 59, 59), FileTimeOf(2024, 3, 31, 0, 30, 0),
+        FileTimeOf(2024, 3, 31, 1, 30, 0),   FileTimeOf(2024, 3, 31, 2, 30, 0),
+        FileTimeOf(2024, 4, 1, 1, 30, 0),    FileTimeOf(2024, 12, 31, 23, 0, 0),
+        FileTimeOf(2024, 3, 31, 0, 30, 0),   FileTimeOf(2025, 1, 1, 0, 0, 1),
+    };
+    for (const FILETIME& time : times) {
+        EXPECT_EQ(U8(formatter.Format(time).str()), U8(FormatFileTime(time).str()));
+        EXPECT_FALSE(formatter.Format(time).IsEmpty());
+    }
+    EXPECT_TRUE(formatter.Format(FILETIME{0xFFFFFFFFu, 0xFFFFFFFFu}).IsEmpty());
+}
+
 TEST(DesktopPaletteColumns, RecordTimesAreSecondsSince1970AndZeroWhereTheRunTimeCannotCount) {
     const long long instant = 1609419723;  // 2020-12-31 13:02:03 UTC
     for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York"}) {

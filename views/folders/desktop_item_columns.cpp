@@ -52,7 +52,9 @@ BOOL VrCtDesktopView::FillItemColumns(int item) {
         FindClose(search);
     }
 
-    SetPaletteItemText(item, kDateColumn, FormatFileTime(found.ftLastWriteTime));
+    if (!m_timeTexts)
+        m_timeTexts = std::make_unique<FileTimeFormatter>();
+    SetPaletteItemText(item, kDateColumn, m_timeTexts->Format(found.ftLastWriteTime));
     if (record)
         record->extra = RecordTimeOf(found.ftLastWriteTime);
 

@@ -236,6 +236,7 @@ void VrCtDesktopView::ClearListing() {
     m_listedFolder.Empty();
     m_listedEntries.clear();
     m_typeNames.clear();
+    m_timeTexts.reset();
 }
 
 const WIN32_FIND_DATAW* VrCtDesktopView::ListedEntry(const CString& folder,

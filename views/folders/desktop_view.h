@@ -26,6 +26,7 @@
 #include "framework/cstring.h"
 #include "framework/image_list.h"
 #include "fs/find.h"
+#include "views/folders/desktop_columns.h"
 
 class VrCtDropTarget;
 struct VrCtRegisteredExt;
@@ -280,6 +281,7 @@ private:
     CString m_listedFolder;
     std::unordered_map<std::u16string, WIN32_FIND_DATAW> m_listedEntries;
     std::map<std::u16string, CString> m_typeNames;
+    std::unique_ptr<contora::views::FileTimeFormatter> m_timeTexts;
     CString m_sizeUnit;
     // The palette's own records (files and shortcuts) and the whole sizes of the files.
     std::vector<std::unique_ptr<_ItemInfo>> m_paletteRecords;
