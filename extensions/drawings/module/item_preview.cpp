@@ -31,6 +31,9 @@ namespace {
 constexpr DWORD kShowInStatusArea = 4;
 constexpr const char16_t* kSource = u"VrCtDrawings";
 
+// Longer paths than this are tried as they are written.
+constexpr DWORD kMaxPathText = 1024;
+
 // Captions go under the picture only where they leave it room.
 constexpr int kCaptionMinimumHeight = 96;
 constexpr int kCaptionMinimumWidth = 96;
@@ -91,15 +94,15 @@ public:
         double y = m_height - block;
         m_area.height = std::max(y, 1.0);
         for (const std::u16string& line : lines) {
-            DrawTextLine(line, pixels, y, /*centred=*/true);
+            DrawTextLine(line, pixels, y);
             y += line_height;
         }
     }
 
-    // A message across the middle of the picture area, wrapped to its width; a small pane
-    // shows the short form, which fits it.
+    // A message across the middle of the picture area, wrapped to its width; a pane narrower
+    // than two caption widths or lower than one shows the short form, which fits it.
     void Message(const std::u16string& text, const std::u16string& short_text) {
-        const bool small = m_width < kCaptionMinimumWidth * 2 || m_height < kCaptionMinimumHeight;
+        const bool small = m_width < 2 * kCaptionMinimumWidth || m_height < kCaptionMinimumHeight;
         const int pixels = std::clamp(m_height / 12, 9, 14);
         PangoLayout* layout = Layout(small ? short_text : text, pixels);
         pango_layout_set_width(layout, static_cast<int>((m_area.width - 8) * PANGO_SCALE));
@@ -140,12 +143,11 @@ private:
         return layout;
     }
 
-    void DrawTextLine(const std::u16string& text, int pixels, double y, bool centred) {
+    void DrawTextLine(const std::u16string& text, int pixels, double y) {
         PangoLayout* layout = Layout(text, pixels);
         pango_layout_set_width(layout, (m_width - 8) * PANGO_SCALE);
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-        if (centred)
-            pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
         cairo_move_to(m_cr, 4, y);
         SetSource(m_cr, m_palette.text);
         pango_cairo_show_layout(m_cr, layout);
@@ -197,8 +199,13 @@ std::optional<std::u16string> FindXrefFile(const std::u16string& xref_path,
     if (!folder.empty() && !name.empty())
         candidates.push_back(folder + name);
     for (const std::u16string& candidate : candidates) {
-        if (OpenDocumentDrawing(candidate) || fs::WindowsPathToHost(candidate))
-            return candidate;
+        // "..\" and "." of a relative path are applied to the text first.
+        WCHAR full[kMaxPathText];
+        const DWORD length = GetFullPathNameW(candidate.c_str(), kMaxPathText, full, nullptr);
+        const std::u16string path =
+            length > 0 && length < kMaxPathText ? std::u16string(full, length) : candidate;
+        if (OpenDocumentDrawing(path) || fs::WindowsPathToHost(path))
+            return path;
     }
     return std::nullopt;
 }

@@ -256,6 +256,24 @@ TEST_F(PreviewItemTest, XrefsShowTheirDrawingWhenItLiesBesideTheHost) {
     Snapshot("xref_found");
 }
 
+TEST_F(PreviewItemTest, AnXrefPathRelativeToTheHostGoesUpFolders) {
+    WindowsTempFolder folder("xref-relative");
+    std::filesystem::create_directories(folder.File("plans"));
+    std::filesystem::create_directories(folder.File("parts"));
+    std::filesystem::copy_file(SampleFile("Furniture.dxf"), folder.File("parts/Furniture.dxf"));
+    drawing::Block xref = Named(u"Parts", {});
+    xref.flags = drawing::kBlockXref;
+    xref.xref_path = u"..\\parts\\Furniture.dxf";
+    const drawing::Drawing host = WithBlocks({xref});
+    MakePreview(200, 150);
+    ASSERT_EQ(DrawItemPreview(
+                  m_preview, host,
+                  Item(ContentKind::kXrefs, u"Parts", folder.Windows("plans") + u"\\Host.dxf")),
+              S_OK);
+    // Furniture's model space, in its layers' colours.
+    EXPECT_GT(Count(Whole(), [](COLORREF c) { return GetRValue(c) != GetGValue(c); }), 100);
+}
+
 TEST_F(PreviewItemTest, LayoutsDrawTheirPaperSpace) {
     const drawing::Drawing dwg = ReadOrFail(SampleFile("Furniture.dxf"));
     ASSERT_GE(dwg.layouts.size(), 2u);
