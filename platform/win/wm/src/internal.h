@@ -106,6 +106,9 @@ void NotifyCapture(HWND capture);
 void NotifyBeep(UINT type);
 void ResetBeeps();
 
+// destroy_observer.cpp: every observer hears of a window whose destruction has ended.
+void NotifyDestroyObservers(HWND hwnd);
+
 // hit_testing.cpp
 // The window under a screen point and its hit-test code (sends WM_NCHITTEST).
 Window* HitTestPoint(POINT screen, LRESULT* hit);

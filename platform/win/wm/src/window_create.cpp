@@ -110,6 +110,8 @@ void FreeWindow(Window* w) {
     w->props.clear();
     --w->cls->window_count;
     RetireWindow(w);
+    // Last, with the handle out of use: what an observer does cannot reach this window again.
+    NotifyDestroyObservers(hwnd);
 }
 
 }  // namespace
