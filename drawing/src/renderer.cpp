@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "drawing/block_copy.h"
 #include "render_sink.h"
 #include "tessellate.h"
 #include "text_format.h"
@@ -683,19 +684,11 @@ bool Render(cairo_t* cr, const Drawing& d, const Block* block, const RenderOptio
     if (!ext) {
         return false;
     }
-    double w = std::max(o.width - 2 * o.margin, 1.0), h = std::max(o.height - 2 * o.margin, 1.0);
-    double dx = ext->max.x - ext->min.x, dy = ext->max.y - ext->min.y;
-    // The extents run from the first pixel's centre to the last one's.
-    double s = 1;
-    if (dx > 0 || dy > 0) {
-        s = std::min(dx > 0 ? std::max(w - 1, 1.0) / dx : 1e300,
-                     dy > 0 ? std::max(h - 1, 1.0) / dy : 1e300);
-    }
-    if (!std::isfinite(s) || s <= 0) {
+    std::optional<Transform> fit = FitTransform(*ext, o);
+    if (!fit) {
         return false;
     }
-    double cx = (ext->min.x + ext->max.x) / 2, cy = (ext->min.y + ext->max.y) / 2;
-    Transform view{s, 0, 0, -s, o.x + o.width / 2 - cx * s, o.y + o.height / 2 + cy * s};
+    const Transform view = *fit;
     cairo_save(cr);
     cairo_rectangle(cr, o.x, o.y, o.width, o.height);
     cairo_clip(cr);
@@ -719,6 +712,49 @@ uint32_t BackgroundColor(Background background) {
 
 uint32_t ForegroundColor(Background background) {
     return background == Background::Dark ? 0xFFFFFF : 0x000000;
+}
+
+std::optional<Transform> FitTransform(const Extents& extents, const RenderOptions& o) {
+    const double w = std::max(o.width - 2 * o.margin, 1.0);
+    const double h = std::max(o.height - 2 * o.margin, 1.0);
+    const double dx = extents.max.x - extents.min.x, dy = extents.max.y - extents.min.y;
+    // The extents run from the first pixel's centre to the last one's.
+    double s = 1;
+    if (dx > 0 || dy > 0) {
+        s = std::min(dx > 0 ? std::max(w - 1, 1.0) / dx : 1e300,
+                     dy > 0 ? std::max(h - 1, 1.0) / dy : 1e300);
+    }
+    if (!std::isfinite(s) || s <= 0) {
+        return std::nullopt;
+    }
+    const double cx = (extents.min.x + extents.max.x) / 2, cy = (extents.min.y + extents.max.y) / 2;
+    const Transform fit{s, 0, 0, -s, o.x + o.width / 2 - cx * s, o.y + o.height / 2 + cy * s};
+    if (!std::isfinite(fit.e) || !std::isfinite(fit.f)) {
+        return std::nullopt;
+    }
+    return fit;
+}
+
+Extents ModelSpaceViewExtents(const Drawing& drawing) {
+    if (std::optional<Extents> drawn = BlockExtents(drawing, kModelSpace)) {
+        return *drawn;
+    }
+    const std::optional<Point3>&lo = drawing.header.extmin, &hi = drawing.header.extmax;
+    if (lo && hi && std::isfinite(lo->x) && std::isfinite(lo->y) && std::isfinite(hi->x) &&
+        std::isfinite(hi->y) && hi->x > lo->x && hi->y > lo->y) {
+        return Extents{*lo, *hi};
+    }
+    // The customary sheet of an empty drawing: A3 (420 × 297 mm) in a metric drawing,
+    // 12 × 9 inches in any other (12 × 9 units when unitless).
+    const int units = drawing.header.insunits;
+    constexpr int kInches = 1, kMillimetres = 4;
+    constexpr int kMetric[] = {4, 5, 6, 7, 12, 13, 14, 15, 16, 17};
+    if (std::find(std::begin(kMetric), std::end(kMetric), units) != std::end(kMetric)) {
+        const double f = UnitsFactor(kMillimetres, units);
+        return Extents{{0, 0, 0}, {420 * f, 297 * f, 0}};
+    }
+    const double f = UnitsFactor(kInches, units);
+    return Extents{{0, 0, 0}, {12 * f, 9 * f, 0}};
 }
 
 std::optional<Extents> BlockExtents(const Drawing& drawing, std::u16string_view block) {

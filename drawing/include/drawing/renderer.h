@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "drawing/geometry.h"
 #include "drawing/model.h"
 
 namespace drawing {
@@ -31,6 +32,19 @@ struct Extents {
 
 // The extents of what would be drawn; nullopt when nothing would be.
 std::optional<Extents> BlockExtents(const Drawing& drawing, std::u16string_view block);
+
+// The transform that fits extents into the options' rectangle inside its margin, drawing units
+// to user space, y up: the extents run from the first pixel's centre to the last one's,
+// centred. Every rendering uses it, and so does whatever maps the drawn pixels back to the
+// drawing (a view's pointer). Nullopt when no finite scale fits.
+std::optional<Transform> FitTransform(const Extents& extents, const RenderOptions& options);
+
+// What a view of the model space shows at its extents: what the model space draws; for an
+// empty one the extents stored in the header when they are a finite, non-empty box, else a
+// default window from the origin in the drawing's units (12 × 9 units unless the drawing is
+// metric, then 420 × 297 mm in its units), so that a new drawing still maps its view to
+// drawing coordinates.
+Extents ModelSpaceViewExtents(const Drawing& drawing);
 
 // False when the block or layout does not exist or draws nothing; the background is filled
 // either way.

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app_ids.h"
+#include "com/server.h"
 #include "command_line_bar.h"
 #include "drawing/renderer.h"
 #include "drawing_view.h"
@@ -15,8 +16,10 @@
 #include "framework/control_bar.h"
 #include "fs/paths.h"
 #include "main_frame.h"
+#include "ole/drag_drop.h"
 #include "registry/hives.h"
 #include "testing/temp_folder.h"
+#include "vrelion/block_drag.h"
 #include "vrelion/ed_functions.h"
 #include "vrelion/ui/palette_set.h"
 #include "win/bitmap.h"
@@ -267,8 +270,6 @@ TEST_F(AppApplication, DroppedPointsMapToWhatTheViewDraws) {
     m_app->Line().Submit(u"NEW");
     m_app->PumpUntilIdle();
     double world[3];
-    EXPECT_FALSE(m_app->Frame()->DrawingView()->ClientToWorld(POINT{100, 100}, world));
-
     vrDocManagerPtr()->curDocument()->database()->modify(u"line", [](drawing::Drawing& d) {
         drawing::Entity line;
         line.kind = drawing::EntityKind::Line;
@@ -296,6 +297,92 @@ TEST_F(AppApplication, DroppedPointsMapToWhatTheViewDraws) {
     m_app->PumpUntilIdle();
     expect_ends("zoomed out and panned");
     EXPECT_FALSE(view->ClientToWorld(POINT{-1, 10}, world));
+}
+
+// Drops when the left button goes up.
+class ButtonDropSource final : public com::Object<ButtonDropSource, IDropSource> {
+public:
+    HRESULT QueryContinueDrag(BOOL escape, DWORD keys) override {
+        if (escape) {
+            return DRAGDROP_S_CANCEL;
+        }
+        return (keys & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+private:
+    ~ButtonDropSource() override = default;
+};
+
+TEST_F(AppApplication, ABlockDroppedOnTheViewOfANewDrawingLandsAtTheMappedPoint) {
+    m_app->Line().Submit(u"NEW");
+    m_app->PumpUntilIdle();
+    CDrawingView* view = m_app->Frame()->DrawingView();
+    RECT client{};
+    GetClientRect(View(), &client);
+
+    // Nothing is drawn, so the view shows the default sheet of a unitless drawing, 12 × 9
+    // from the origin, centred and fitted inside the 16-pixel margin, y up.
+    double centre[3], low[3], high[3];
+    ASSERT_TRUE(view->ClientToWorld(POINT{client.right / 2, client.bottom / 2}, centre));
+    const double pixel = std::max(12.0 / (client.right - 32), 9.0 / (client.bottom - 32));
+    EXPECT_NEAR(centre[0], 6, pixel);
+    EXPECT_NEAR(centre[1], 4.5, pixel);
+    ASSERT_TRUE(view->ClientToWorld(POINT{16, client.bottom - 17}, low));
+    ASSERT_TRUE(view->ClientToWorld(POINT{client.right - 17, 16}, high));
+    EXPECT_LE(low[0], pixel);
+    EXPECT_LE(low[1], pixel);
+    EXPECT_GE(high[0], 12 - pixel);
+    EXPECT_GE(high[1], 9 - pixel);
+    // The limiting side runs exactly across the margin.
+    EXPECT_TRUE(std::abs(high[0] - low[0] - 12) < 2 * pixel ||
+                std::abs(high[1] - low[1] - 9) < 2 * pixel);
+
+    // A sample's block dragged from the command line onto the view goes in at that point.
+    const POINT target{client.right / 4, client.bottom / 3};
+    double expected[3];
+    ASSERT_TRUE(view->ClientToWorld(target, expected));
+    POINT drop = target;
+    ClientToScreen(View(), &drop);
+    RECT bar{};
+    GetWindowRect(m_app->Frame()->CommandLineBar()->GetSafeHwnd(), &bar);
+    const POINT start{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+    com::ComPtr<IDataObject> data = MakeBlockDragData(
+        Windows(stdfs::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" / "Architecture.dxf")
+            .c_str(),
+        u"Door 800");
+    ASSERT_TRUE(data);
+    win::QueueMouseMove(start);
+    win::QueueMouseButton(win::MouseButton::kLeft, true, start);
+    win::input::PumpUntilIdle();
+    win::QueueMouseMove(POINT{drop.x + 3, drop.y + 3});
+    win::QueueMouseMove(drop);
+    win::QueueMouseButton(win::MouseButton::kLeft, false, drop);
+    DWORD effect = 0;
+    com::ComPtr<ButtonDropSource> source(new ButtonDropSource());
+    ASSERT_EQ(DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, DROPEFFECT_COPY);
+    m_app->PumpUntilIdle();
+
+    std::vector<drawing::Insert> inserts;
+    for (const drawing::Entity& e : vrDocManagerPtr()
+                                        ->curDocument()
+                                        ->database()
+                                        ->drawing()
+                                        .FindBlock(drawing::kModelSpace)
+                                        ->entities) {
+        if (e.kind == drawing::EntityKind::Insert) {
+            inserts.push_back(e.As<drawing::Insert>());
+        }
+    }
+    ASSERT_EQ(inserts.size(), 1u);
+    EXPECT_EQ(inserts[0].block, u"Door 800");
+    EXPECT_NEAR(inserts[0].insert.x, expected[0], 1e-9);
+    EXPECT_NEAR(inserts[0].insert.y, expected[1], 1e-9);
+    EXPECT_LT(expected[0], centre[0]);
+    EXPECT_GT(expected[1], centre[1]);
+    // The view now fits the door it draws.
+    EXPECT_GT(DrawnPixels().count, 50);
 }
 
 TEST_F(AppApplication, TheTitleAndTheCommandLineFollowTheHost) {

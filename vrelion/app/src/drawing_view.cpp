@@ -152,36 +152,28 @@ bool CDrawingView::ClientToWorld(POINT client, double world[3]) const {
     if (!document || !document->database()) {
         return false;
     }
-    const std::optional<drawing::Extents> extents =
-        drawing::BlockExtents(document->database()->drawing(), drawing::kModelSpace);
-    if (!extents) {
+    // The renderer's own fit (an empty drawing's default window when nothing is drawn), then
+    // zoom and pan; AppApplication.DroppedPointsMapToWhatTheViewDraws holds this to what is
+    // drawn.
+    drawing::RenderOptions options;
+    options.width = rect.Width();
+    options.height = rect.Height();
+    options.margin = kMargin;
+    const std::optional<drawing::Transform> fit = drawing::FitTransform(
+        drawing::ModelSpaceViewExtents(document->database()->drawing()), options);
+    if (!fit) {
         return false;
     }
-    // The renderer's fit to the extents: the scale that makes them run from the first pixel
-    // centre to the last inside the margin, the extents' centre on the view's centre, y up.
-    // AppApplication.DroppedPointsMapToWhatTheViewDraws holds this to what is drawn.
-    const double width = std::max(rect.Width() - 2 * kMargin, 1.0);
-    const double height = std::max(rect.Height() - 2 * kMargin, 1.0);
-    const double dx = extents->max.x - extents->min.x;
-    const double dy = extents->max.y - extents->min.y;
-    double scale = 1;
-    if (dx > 0 || dy > 0) {
-        scale = std::min(dx > 0 ? std::max(width - 1, 1.0) / dx : 1e300,
-                         dy > 0 ? std::max(height - 1, 1.0) / dy : 1e300);
-    }
-    if (!std::isfinite(scale) || scale <= 0) {
-        return false;
-    }
-    cairo_matrix_t inverse = m_view;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+    cairo_matrix_t to_client;
+    cairo_matrix_init(&to_client, fit->a, fit->b, fit->c, fit->d, fit->e, fit->f);
+    cairo_matrix_multiply(&to_client, &to_client, &m_view);
+    if (cairo_matrix_invert(&to_client) != CAIRO_STATUS_SUCCESS) {
         return false;
     }
     double x = client.x, y = client.y;
-    cairo_matrix_transform_point(&inverse, &x, &y);
-    const double cx = (extents->min.x + extents->max.x) / 2;
-    const double cy = (extents->min.y + extents->max.y) / 2;
-    world[0] = cx + (x - rect.Width() / 2.0) / scale;
-    world[1] = cy - (y - rect.Height() / 2.0) / scale;
+    cairo_matrix_transform_point(&to_client, &x, &y);
+    world[0] = x;
+    world[1] = y;
     world[2] = 0;
     return true;
 }

@@ -25,8 +25,9 @@ public:
     // The zoom factor over the extents (1 = zoomed to extents), for tests and scripts.
     double ZoomFactor() const { return m_view.xx; }
     // The drawing coordinates (z 0) under a client point of the view; false when no drawing
-    // is current, it draws nothing, or the point lies outside the view. Blocks dropped on the
-    // view are placed with it (the host's point mapper).
+    // is current or the point lies outside the view. A drawing that draws nothing maps its
+    // default window (drawing::ModelSpaceViewExtents). Blocks dropped on the view are placed
+    // with it (the host's point mapper).
     bool ClientToWorld(POINT client, double world[3]) const;
 
     void OnDraw(CDC* pDC) override;
