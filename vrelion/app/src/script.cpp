@@ -34,6 +34,11 @@ constexpr Keyword kKeywords[] = {
     {"snapshot", StepKind::kSnapshot},
     {"expect-output", StepKind::kExpectOutput},
     {"expect-text", StepKind::kExpectText},
+    {"expect-item", StepKind::kExpectItem},
+    {"click-item", StepKind::kClickItem},
+    {"double-click-item", StepKind::kDoubleClickItem},
+    {"right-click-item", StepKind::kRightClickItem},
+    {"drag-item", StepKind::kDragItem},
     {"wait-idle", StepKind::kWaitIdle},
     {"load-module", StepKind::kLoadModule},
     {"quit", StepKind::kQuit},
@@ -196,13 +201,13 @@ struct LineParser {
         }
         return true;
     }
-    bool Window() {
+    bool Window(WindowSpec* spec = nullptr, const char* what = "a window") {
         std::string_view word = NextWord(&rest);
         if (word.empty()) {
-            error = "needs a window";
+            error = std::string("needs ") + what;
             return false;
         }
-        return ParseWindowSpec(word, &step.window, &error);
+        return ParseWindowSpec(word, spec ? spec : &step.window, &error);
     }
     bool Number(int* value, const char* what) {
         std::string_view word = NextWord(&rest);
@@ -310,6 +315,14 @@ bool ParseArguments(LineParser& p) {
             return p.Window() && p.NonEmptyText("a file name");
         case StepKind::kExpectText:
             return p.Window() && p.Text();
+        case StepKind::kExpectItem:
+        case StepKind::kClickItem:
+        case StepKind::kDoubleClickItem:
+        case StepKind::kRightClickItem:
+            return p.Window() && p.NonEmptyText("an item's text");
+        case StepKind::kDragItem:
+            return p.Window() && p.Window(&step.target, "a window to drop on") &&
+                   p.NonEmptyText("an item's text");
         case StepKind::kWaitIdle:
         case StepKind::kQuit:
             return p.End();

@@ -27,25 +27,30 @@ struct WindowSpec {
 };
 
 enum class StepKind {
-    kCommand,        // command TEXT: typed on the command line, then Enter
-    kCommandRepeat,  // command-repeat COUNT TEXT: TEXT COUNT times as one line, then Enter
-    kType,           // type TEXT: typed into the focused window
-    kKey,            // key NAME: pressed in the focused window ("Enter", "Ctrl+A")
-    kAnswer,         // answer TEXT: the next prompt's answer
-    kFileDialog,     // file-dialog PATH|cancel: the next file dialog's answer
-    kMessageBox,     // message-box BUTTON: the next message box's answer
-    kMenu,           // menu ID|TEXT: the item chosen in the next popup menu
-    kClick,          // click WINDOW [X Y]
-    kDoubleClick,    // double-click WINDOW [X Y]
-    kRightClick,     // right-click WINDOW [X Y]
-    kDrag,           // drag WINDOW DX DY [middle|right]: from the window's centre
-    kWheel,          // wheel WINDOW NOTCHES
-    kSnapshot,       // snapshot WINDOW FILE.png
-    kExpectOutput,   // expect-output TEXT
-    kExpectText,     // expect-text WINDOW TEXT: the window's text equals TEXT
-    kWaitIdle,       // wait-idle
-    kLoadModule,     // load-module NAME
-    kQuit,           // quit
+    kCommand,          // command TEXT: typed on the command line, then Enter
+    kCommandRepeat,    // command-repeat COUNT TEXT: TEXT COUNT times as one line, then Enter
+    kType,             // type TEXT: typed into the focused window
+    kKey,              // key NAME: pressed in the focused window ("Enter", "Ctrl+A")
+    kAnswer,           // answer TEXT: the next prompt's answer
+    kFileDialog,       // file-dialog PATH|cancel: the next file dialog's answer
+    kMessageBox,       // message-box BUTTON: the next message box's answer
+    kMenu,             // menu ID|TEXT: the item chosen in the next popup menu
+    kClick,            // click WINDOW [X Y]
+    kDoubleClick,      // double-click WINDOW [X Y]
+    kRightClick,       // right-click WINDOW [X Y]
+    kDrag,             // drag WINDOW DX DY [middle|right]: from the window's centre
+    kWheel,            // wheel WINDOW NOTCHES
+    kSnapshot,         // snapshot WINDOW FILE.png
+    kExpectOutput,     // expect-output TEXT
+    kExpectText,       // expect-text WINDOW TEXT: the window's text equals TEXT
+    kExpectItem,       // expect-item WINDOW TEXT: the list or tree view shows an item TEXT
+    kClickItem,        // click-item WINDOW TEXT: at the centre of the item's label
+    kDoubleClickItem,  // double-click-item WINDOW TEXT
+    kRightClickItem,   // right-click-item WINDOW TEXT
+    kDragItem,         // drag-item WINDOW TARGET TEXT: the item onto TARGET's centre
+    kWaitIdle,         // wait-idle
+    kLoadModule,       // load-module NAME
+    kQuit,             // quit
 };
 
 struct ScriptStep {
@@ -53,6 +58,7 @@ struct ScriptStep {
     int line = 0;
     std::string text;  // the step's text, escapes decoded (bytes: may be invalid UTF-8)
     WindowSpec window;
+    WindowSpec target;       // drag-item: the window the item is dropped on
     int x = 0, y = 0;        // a point in the window, a drag's offset, wheel notches in x
     bool has_point = false;  // click steps: X Y given
     int count = 0;           // command-repeat; message-box: the button's id

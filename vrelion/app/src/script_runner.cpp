@@ -8,6 +8,7 @@
 #include "command_line_bar.h"
 #include "controls/modal_answer.h"
 #include "fs/paths.h"
+#include "item_lookup.h"
 #include "main_frame.h"
 #include "vrelion/rx_dynamic_linker.h"
 #include "win/focus.h"
@@ -245,6 +246,50 @@ bool ScriptRunner::ExpectText(const ScriptStep& step) {
                           ", not " + Quoted(expected));
 }
 
+bool ScriptRunner::ItemStep(const ScriptStep& step) {
+    HWND hwnd = Window(step);
+    if (!hwnd) {
+        return Fail(step, m_failure);
+    }
+    RECT rect{};
+    std::string error;
+    if (!FindItemRect(hwnd, base::Utf8ToUtf16(step.text), &rect, &error)) {
+        return Fail(step, step.window.source + ": " + error);
+    }
+    const POINT point{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    bool queued = true;
+    switch (step.kind) {
+        case StepKind::kClickItem:
+            queued = win::input::Click(hwnd, point);
+            break;
+        case StepKind::kDoubleClickItem:
+            queued = win::input::DoubleClick(hwnd, point);
+            break;
+        case StepKind::kRightClickItem:
+            queued = win::input::RightClick(hwnd, point);
+            break;
+        case StepKind::kDragItem: {
+            // Across windows: the target's centre in the item window's client coordinates; the
+            // moves go by screen position, so the drag's own loop sees them over the target.
+            m_failure.clear();
+            HWND main = m_app.Frame() ? m_app.Frame()->GetSafeHwnd() : nullptr;
+            HWND target = FindScriptWindow(step.target, main, &m_failure);
+            if (!target) {
+                return Fail(step, m_failure);
+            }
+            RECT client{};
+            GetClientRect(target, &client);
+            POINT to{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+            MapWindowPoints(target, hwnd, &to, 1);
+            queued = win::input::Drag(hwnd, point, to, 8, win::MouseButton::kLeft);
+            break;
+        }
+        default:
+            break;
+    }
+    return queued || Fail(step, "the input could not be queued for " + step.window.source);
+}
+
 bool ScriptRunner::RunStep(const ScriptStep& step) {
     bool ok = true;
     switch (step.kind) {
@@ -313,6 +358,15 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
         case StepKind::kExpectText:
             m_app.PumpUntilIdle();
             return ExpectText(step);
+        case StepKind::kExpectItem:
+            m_app.PumpUntilIdle();
+            return ItemStep(step);
+        case StepKind::kClickItem:
+        case StepKind::kDoubleClickItem:
+        case StepKind::kRightClickItem:
+        case StepKind::kDragItem:
+            ok = ItemStep(step);
+            break;
         case StepKind::kWaitIdle:
             break;
         case StepKind::kLoadModule: {

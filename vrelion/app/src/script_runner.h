@@ -46,6 +46,8 @@ private:
     bool Snapshot(const ScriptStep& step);
     bool ExpectOutput(const ScriptStep& step);
     bool ExpectText(const ScriptStep& step);
+    // The item steps: pointer input at the centre of a list or tree item found by its text.
+    bool ItemStep(const ScriptStep& step);
     std::optional<std::u16string> AnswerFileDialog(std::u16string_view title);
 
     Application& m_app;

@@ -66,6 +66,19 @@ TEST(AppScript, WindowStepsTakeANameAndTheirNumbers) {
 
     ScriptStep text = ParseOne("expect-text main Vrelion - Drawing1.dxf");
     EXPECT_EQ(text.text, "Vrelion - Drawing1.dxf");
+
+    // Items are named by the rest of the line, so their texts keep their blanks.
+    ScriptStep item = ParseOne("double-click-item \"Contora\"/class:SysListView32 Door 800");
+    EXPECT_EQ(item.kind, StepKind::kDoubleClickItem);
+    ASSERT_EQ(item.window.segments.size(), 2u);
+    EXPECT_EQ(item.window.segments[1].text, u"SysListView32");
+    EXPECT_EQ(item.text, "Door 800");
+    ScriptStep drop = ParseOne("drag-item class:SysListView32 main/#59648 Window 1200");
+    EXPECT_EQ(drop.kind, StepKind::kDragItem);
+    ASSERT_EQ(drop.target.segments.size(), 2u);
+    EXPECT_EQ(drop.target.segments[1].id, 59648);
+    EXPECT_EQ(drop.text, "Window 1200");
+    EXPECT_EQ(ParseOne("expect-item class:SysTreeView32 Blocks").kind, StepKind::kExpectItem);
 }
 
 TEST(AppScript, KeysButtonsAndMenus) {
@@ -116,6 +129,9 @@ TEST(AppScript, BadLinesNameTheFileAndLine) {
         {"wait-idle now", "s.vrs:1: wait-idle: unexpected now"},
         {"message-box maybe", "s.vrs:1: message-box: unknown button maybe"},
         {"snapshot main", "s.vrs:1: snapshot: needs a file name"},
+        {"click-item main", "s.vrs:1: click-item: needs an item's text"},
+        {"drag-item main", "s.vrs:1: drag-item: needs a window to drop on"},
+        {"drag-item main #5", "s.vrs:1: drag-item: needs an item's text"},
     };
     for (const Case& c : cases) {
         ParsedScript parsed = ParseScript(c.script, "s.vrs");
