@@ -6,7 +6,7 @@
 // palette_ms; then the palette's own fill of the folder (files, columns, sort) three times
 // without the tree: fill_ms. find_ms is the mean of three runs of find; ratio is
 // palette_ms / find_ms, first_visit_ratio first_visit_ms / find_ms, fill_ratio fill_ms /
-// find_ms.
+// find_ms; sort_ms is the by-name sort of the filled palette alone.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -197,6 +197,14 @@ void BM_SelectBigFolderInDetails(benchmark::State& state) {
             view->FillPaletteFromNode(view->GetCurrentNode());
             fills += Milliseconds(start);
         }
+        // Of which the sort alone (by name, as the fill sorts).
+        double sorts = 0;
+        for (int i = 0; i < kFills; ++i) {
+            VrCtSortInfo sort{0, false};
+            const auto start = std::chrono::steady_clock::now();
+            view->SortPalette(&sort);
+            sorts += Milliseconds(start);
+        }
         double finds = 0;
         for (int i = 0; i < kFills; ++i)
             finds += FindMilliseconds(folder);
@@ -209,6 +217,7 @@ void BM_SelectBigFolderInDetails(benchmark::State& state) {
         state.counters["find_ms"] = finds / kFills;
         state.counters["ratio"] = revisits / kRevisits / (finds / kFills);
         state.counters["fill_ms"] = fills / kFills;
+        state.counters["sort_ms"] = sorts / kFills;
         state.counters["fill_ratio"] = fills / finds;
         state.counters["first_visit_ratio"] = first / (finds / kFills);
     }

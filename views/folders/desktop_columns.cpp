@@ -1,7 +1,5 @@
 #include "views/folders/desktop_columns.h"
 
-#include <ctime>
-
 #include "locale/date_time_format.h"
 
 namespace contora::views {
@@ -9,6 +7,10 @@ namespace contora::views {
 namespace {
 
 constexpr double kSizeUnit = 1028.0;
+constexpr ULONGLONG kTicksPerSecond = 10000000;
+constexpr ULONGLONG kSecondsFrom1601To1970 = 11644473600;
+// 3000-12-31 23:59:59 UTC, the last second the C run-time's 64-bit calendar holds.
+constexpr ULONGLONG kLastRunTimeSecond = 32535215999;
 
 // The file time as the local wall-clock time of its own instant.
 bool LocalTimeOf(const FILETIME& write_time, SYSTEMTIME* local) {
@@ -29,19 +31,15 @@ CString FormatFileSize(ULONGLONG size, const CString& unit) {
 }
 
 ULONGLONG RecordTimeOf(const FILETIME& write_time) {
-    SYSTEMTIME local{};
-    if (!LocalTimeOf(write_time, &local))
+    // The C run-time's conversion of the local calendar time gives back the instant itself
+    // (its seconds since 1970), within the run-time's range; so the instant is counted
+    // directly instead of converting to local time and back for every file.
+    const ULONGLONG ticks =
+        (static_cast<ULONGLONG>(write_time.dwHighDateTime) << 32) | write_time.dwLowDateTime;
+    const ULONGLONG seconds = ticks / kTicksPerSecond;
+    if (seconds < kSecondsFrom1601To1970 || seconds - kSecondsFrom1601To1970 > kLastRunTimeSecond)
         return 0;
-    std::tm calendar{};
-    calendar.tm_year = local.wYear - 1900;
-    calendar.tm_mon = local.wMonth - 1;
-    calendar.tm_mday = local.wDay;
-    calendar.tm_hour = local.wHour;
-    calendar.tm_min = local.wMinute;
-    calendar.tm_sec = local.wSecond;
-    calendar.tm_isdst = -1;
-    const __time64_t seconds = _mktime64(&calendar);
-    return seconds < 0 ? 0 : static_cast<ULONGLONG>(seconds);
+    return seconds - kSecondsFrom1601To1970;
 }
 
 CString FileTimeFormatter::Format(const FILETIME& write_time) {

@@ -15,9 +15,9 @@ namespace contora::views {
 // the unit text ("%d%s"): 0 bytes "0", 1028 "1", 1029 "2".
 CString FormatFileSize(ULONGLONG size, const CString& unit);
 
-// The record's time: the last-write time as seconds since 1970, through the local calendar
-// time and the C run-time's conversion; 0 when the run-time cannot convert it (before 1900,
-// and before 1970, which its calendar does not reach).
+// The record's time: the last-write time as seconds since 1970, as the C run-time's
+// conversion of its local calendar time gives it; 0 where the run-time's calendar does not
+// reach (before 1970, so also before 1900, and after the year 3000).
 ULONGLONG RecordTimeOf(const FILETIME& write_time);
 
 // The date column: the short date, a blank and the time, in the user's locale; empty when

@@ -124,6 +124,9 @@ TEST(DesktopPaletteColumns, RecordTimesAreSecondsSince1970AndZeroWhereTheRunTime
         EXPECT_EQ(RecordTimeOf(FileTimeOfUnix(instant)), static_cast<ULONGLONG>(instant));
         EXPECT_EQ(RecordTimeOf(FileTimeOf(1899, 12, 31, 12, 0, 0)), 0u);
         EXPECT_EQ(RecordTimeOf(FileTimeOf(1950, 6, 1, 12, 0, 0)), 0u);
+        // The last second the run-time's calendar holds, and the one after it.
+        EXPECT_EQ(RecordTimeOf(FileTimeOf(3000, 12, 31, 23, 59, 59)), 32535215999u);
+        EXPECT_EQ(RecordTimeOf(FileTimeOf(3001, 1, 1, 0, 0, 0)), 0u);
     }
     // A file time the calendar cannot hold.
     EXPECT_EQ(RecordTimeOf(FILETIME{0xFFFFFFFFu, 0xFFFFFFFFu}), 0u);

@@ -80,7 +80,7 @@ BOOL VrCtDesktopView::FillPaletteFromNode(HTREEITEM node) {
     m_listedFolder = folder;
     do {
         const CString name(entry.cFileName);
-        m_listedEntries[base::ToUpper(name.view())] = entry;
+        m_listedEntries[name.str()] = entry;
         // Folders come from the tree, hidden or not.
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             continue;
@@ -243,7 +243,7 @@ const WIN32_FIND_DATAW* VrCtDesktopView::ListedEntry(const CString& folder,
                                                      const CString& name) const {
     if (m_listedFolder.IsEmpty() || folder.CompareNoCase(m_listedFolder) != 0)
         return nullptr;
-    const auto found = m_listedEntries.find(base::ToUpper(name.view()));
+    const auto found = m_listedEntries.find(name.str());
     return found == m_listedEntries.end() ? nullptr : &found->second;
 }
 

@@ -265,8 +265,9 @@ private:
     // Details mode: the columns as wide as their widest text, so names and dates show whole.
     void FitDetailColumns();
 
-    // An entry of the folder the last fill read, by its name in capitals; null when the
-    // folder is another or the name was not listed.
+    // An entry of the folder the last fill read, by its exact name (items and tree children
+    // carry the names as listed); null when the folder is another or the name was not
+    // listed, and the caller asks the file system.
     const WIN32_FIND_DATAW* ListedEntry(const CString& folder, const CString& name) const;
     // The shell's type name of a path, asked once per extension while the palette lists.
     CString TypeNameOf(const CString& path, const WIN32_FIND_DATAW& entry);
