@@ -241,8 +241,6 @@ HRESULT DragSession::Run(DWORD* effect) {
         ReleaseCapture();
     DestroyWindow(m_tracker);
     SetCursor(cursor_before);
-    // Targets of windows destroyed during the drag go now, not at some later registration.
-    ole::internal::DropDestroyedWindows();
     return result;
 }
 

@@ -1,43 +1,45 @@
 // RegisterDragDrop and RevokeDragDrop. The table belongs to the user-interface thread, like the
-// windows it refers to. Window handles are never reused with the same generation, so an entry
-// of a destroyed window can never answer for a new window; such entries are dropped (and
-// their targets released) whenever the table is used.
+// windows it refers to. A registration ends with its window: the window manager tells this
+// table of every window whose destruction ends, so a target is released inside DestroyWindow,
+// while the module that holds its code is surely still loaded.
 
 #include <map>
-#include <vector>
 
 #include "drop_targets.h"
+#include "win/destroy_observer.h"
 #include "win/window.h"
 
 namespace {
 
+void ForgetDestroyedWindow(HWND hwnd, void* context);
+
 std::map<HWND, IDropTarget*>& Targets() {
-    static auto* targets = new std::map<HWND, IDropTarget*>();
+    static auto* targets = [] {
+        auto* table = new std::map<HWND, IDropTarget*>();
+        win::AddDestroyObserver(ForgetDestroyedWindow, table);
+        return table;
+    }();
     return *targets;
+}
+
+// The window manager calls this once the handle is invalid, so nothing can be registered on
+// the window again; the target's Release runs after the table is consistent, since it may
+// destroy other windows and come back here.
+void ForgetDestroyedWindow(HWND hwnd, void* context) {
+    auto& targets = *static_cast<std::map<HWND, IDropTarget*>*>(context);
+    auto it = targets.find(hwnd);
+    if (it == targets.end())
+        return;
+    IDropTarget* target = it->second;
+    targets.erase(it);
+    target->Release();
 }
 
 }  // namespace
 
 namespace ole::internal {
 
-void DropDestroyedWindows() {
-    std::vector<IDropTarget*> released;
-    auto& targets = Targets();
-    for (auto it = targets.begin(); it != targets.end();) {
-        if (IsWindow(it->first)) {
-            ++it;
-        } else {
-            released.push_back(it->second);
-            it = targets.erase(it);
-        }
-    }
-    // Released after the table is consistent again: a target's destructor may come back here.
-    for (IDropTarget* target : released)
-        target->Release();
-}
-
 IDropTarget* RegisteredTarget(HWND hwnd) {
-    DropDestroyedWindows();
     auto& targets = Targets();
     auto it = targets.find(hwnd);
     return it == targets.end() ? nullptr : it->second;
@@ -48,7 +50,6 @@ IDropTarget* RegisteredTarget(HWND hwnd) {
 HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* target) {
     if (!target)
         return E_INVALIDARG;
-    ole::internal::DropDestroyedWindows();
     if (!IsWindow(hwnd))
         return DRAGDROP_E_INVALIDHWND;
     auto [it, added] = Targets().emplace(hwnd, target);
@@ -59,7 +60,6 @@ HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* target) {
 }
 
 HRESULT RevokeDragDrop(HWND hwnd) {
-    ole::internal::DropDestroyedWindows();
     if (!IsWindow(hwnd))
         return DRAGDROP_E_INVALIDHWND;
     auto& targets = Targets();

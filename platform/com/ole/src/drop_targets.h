@@ -7,7 +7,5 @@ namespace ole::internal {
 
 // The target registered on exactly this window, or null (not AddRef'd).
 IDropTarget* RegisteredTarget(HWND hwnd);
-// Drops the registrations of destroyed windows and releases their targets.
-void DropDestroyedWindows();
 
 }  // namespace ole::internal

@@ -62,7 +62,7 @@ inline constexpr const IID& IID_IDropTarget = com::IidOf<IDropTarget>();
 // One target per window; the target is AddRef'd while registered. E_INVALIDARG for a null
 // target, DRAGDROP_E_INVALIDHWND for a bad window, DRAGDROP_E_ALREADYREGISTERED for a window
 // that has one. A window destroyed without RevokeDragDrop loses its registration (and the
-// reference) the next time the registrations are used.
+// reference) inside DestroyWindow, after its WM_DESTROY and WM_NCDESTROY.
 HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* target);
 // Releases the window's target: DRAGDROP_E_INVALIDHWND for a bad window,
 // DRAGDROP_E_NOTREGISTERED when it has none.
