@@ -10,6 +10,7 @@
 #include "drawing_view.h"
 #include "framework/app.h"
 #include "fs/paths.h"
+#include "list_inserts.h"
 #include "main_frame.h"
 #include "present/file_chooser.h"
 #include "vrelion/ed_command_stack.h"
@@ -138,6 +139,8 @@ bool Application::Start(const std::u16string& program_folder) {
 
     if (VrEdCommandStack* commands = vrrxSysRegistryLookup<VrEdCommandStack>(VRED_COMMAND_STACK)) {
         commands->addCommand(kCommandGroup, u"QUIT", u"QUIT", VRRX_CMD_SESSION, &QuitCommand);
+        commands->addCommand(kCommandGroup, u"LISTINSERTS", u"LISTINSERTS", VRRX_CMD_MODAL,
+                             &ListInsertsCommand);
     }
     if (VrApDocManager* documents = vrDocManagerPtr()) {
         documents->addReactor(this);

@@ -321,7 +321,9 @@ bool ParseArguments(LineParser& p) {
         case StepKind::kRightClickItem:
             return p.Window() && p.NonEmptyText("an item's text");
         case StepKind::kDragItem:
+            step.has_point = true;
             return p.Window() && p.Window(&step.target, "a window to drop on") &&
+                   p.Number(&step.x, "X") && p.Number(&step.y, "Y") &&
                    p.NonEmptyText("an item's text");
         case StepKind::kWaitIdle:
         case StepKind::kQuit:

@@ -47,7 +47,7 @@ enum class StepKind {
     kClickItem,        // click-item WINDOW TEXT: at the centre of the item's label
     kDoubleClickItem,  // double-click-item WINDOW TEXT
     kRightClickItem,   // right-click-item WINDOW TEXT
-    kDragItem,         // drag-item WINDOW TARGET TEXT: the item onto TARGET's centre
+    kDragItem,         // drag-item WINDOW TARGET X Y TEXT: the item onto TARGET's point
     kWaitIdle,         // wait-idle
     kLoadModule,       // load-module NAME
     kQuit,             // quit

@@ -269,7 +269,7 @@ bool ScriptRunner::ItemStep(const ScriptStep& step) {
             queued = win::input::RightClick(hwnd, point);
             break;
         case StepKind::kDragItem: {
-            // Across windows: the target's centre in the item window's client coordinates; the
+            // Across windows: the target's point in the item window's client coordinates; the
             // moves go by screen position, so the drag's own loop sees them over the target.
             m_failure.clear();
             HWND main = m_app.Frame() ? m_app.Frame()->GetSafeHwnd() : nullptr;
@@ -277,9 +277,7 @@ bool ScriptRunner::ItemStep(const ScriptStep& step) {
             if (!target) {
                 return Fail(step, m_failure);
             }
-            RECT client{};
-            GetClientRect(target, &client);
-            POINT to{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+            POINT to{step.x, step.y};
             MapWindowPoints(target, hwnd, &to, 1);
             queued = win::input::Drag(hwnd, point, to, 8, win::MouseButton::kLeft);
             break;

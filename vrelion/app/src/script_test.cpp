@@ -73,10 +73,12 @@ TEST(AppScript, WindowStepsTakeANameAndTheirNumbers) {
     ASSERT_EQ(item.window.segments.size(), 2u);
     EXPECT_EQ(item.window.segments[1].text, u"SysListView32");
     EXPECT_EQ(item.text, "Door 800");
-    ScriptStep drop = ParseOne("drag-item class:SysListView32 main/#59648 Window 1200");
+    ScriptStep drop = ParseOne("drag-item class:SysListView32 main/#59648 40 -3 Window 1200");
     EXPECT_EQ(drop.kind, StepKind::kDragItem);
     ASSERT_EQ(drop.target.segments.size(), 2u);
     EXPECT_EQ(drop.target.segments[1].id, 59648);
+    EXPECT_EQ(drop.x, 40);
+    EXPECT_EQ(drop.y, -3);
     EXPECT_EQ(drop.text, "Window 1200");
     EXPECT_EQ(ParseOne("expect-item class:SysTreeView32 Blocks").kind, StepKind::kExpectItem);
 }
@@ -131,7 +133,8 @@ TEST(AppScript, BadLinesNameTheFileAndLine) {
         {"snapshot main", "s.vrs:1: snapshot: needs a file name"},
         {"click-item main", "s.vrs:1: click-item: needs an item's text"},
         {"drag-item main", "s.vrs:1: drag-item: needs a window to drop on"},
-        {"drag-item main #5", "s.vrs:1: drag-item: needs an item's text"},
+        {"drag-item main #5", "s.vrs:1: drag-item: needs X"},
+        {"drag-item main #5 1 2", "s.vrs:1: drag-item: needs an item's text"},
     };
     for (const Case& c : cases) {
         ParsedScript parsed = ParseScript(c.script, "s.vrs");
