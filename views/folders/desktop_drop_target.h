@@ -4,7 +4,6 @@
 // and nothing is taken.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "ole/drag_drop.h"
@@ -24,11 +23,11 @@ public:
     void SetView(VrCtDesktopView* view) { m_view = view; }
     VrCtDesktopView* GetView() const { return m_view; }
 
-    // Registers the target on a window until the window is destroyed or Revoke is called: a
-    // hidden child of the window revokes the registration as the window goes, so the
-    // registration never outlives the window (and the module that holds this code).
+    // Registers the target on a window until the window is destroyed or Revoke is called; the
+    // registration (and its reference) ends inside the window's destruction, while the module
+    // that holds this code is still loaded.
     HRESULT RegisterOn(HWND window);
-    // Revokes every registration still held.
+    // Revokes the registrations of the windows that are still there.
     void Revoke();
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -41,10 +40,9 @@ public:
     HRESULT Drop(IDataObject* data, DWORD key_state, POINTL point, DWORD* effect) override;
 
 private:
-    class Guard;
-    ~VrCtDropTarget();
+    ~VrCtDropTarget() = default;
 
     ULONG m_references = 1;
     VrCtDesktopView* m_view = nullptr;
-    std::vector<std::unique_ptr<Guard>> m_guards;
+    std::vector<HWND> m_windows;  // registered on; a destroyed one's handle is just stale
 };
