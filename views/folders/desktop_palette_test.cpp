@@ -8,6 +8,11 @@
 #include "shell/persist_file.h"
 #include "shell/shell_link.h"
 #include "views/folders/desktop_palette_test_support.h"
+#include "win/bitmap.h"
+#include "win/dc.h"
+#include "win/draw.h"
+#include "win/gdi_objects.h"
+#include "win/image_list.h"
 
 namespace contora::testing {
 namespace {
@@ -168,6 +173,65 @@ TEST_F(DesktopPaletteListing, AnEmptyDriveIsShownEmptyNotSteppedBackFrom) {
     EXPECT_EQ(U8(text.str()), "T:\\  0 items");
 }
 
+// The pixels of one image of an image list drawn on white.
+std::vector<COLORREF> ImagePixels(HIMAGELIST list, int index, int size) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, size, size};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+    ImageList_Draw(list, index, dc, 0, 0, ILD_NORMAL);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(GetPixel(dc, x, y));
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return pixels;
+}
+
+// How many pixels of a quarter (0 top left, 1 top right, 2 bottom left, 3 bottom right)
+// differ between two images.
+int DifferingPixels(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b, int size,
+                    int quarter) {
+    const int half = size / 2;
+    int count = 0;
+    for (int y = 0; y < half; ++y) {
+        for (int x = 0; x < half; ++x) {
+            const int at = (y + (quarter / 2) * half) * size + x + (quarter % 2) * half;
+            count += a[at] != b[at];
+        }
+    }
+    return count;
+}
+
+TEST_F(DesktopPaletteListing, ALinkToAFolderShowsTheFolderIconWithTheArrowInItsCorner) {
+    MakeFolder("Job/Sub");
+    MakeFolder("Library");
+    SaveLink(OnTestDrive("Library"), OnTestDrive("Job/blocks.lnk"));
+    VrCtDesktopView* view = ShowFolder("Job");
+    ASSERT_NE(view, nullptr);
+    const int link = ItemNamed(view, u"blocks");
+    const int folder = ItemNamed(view, u"Sub");
+    ASSERT_TRUE(link >= 0 && folder >= 0);
+    CVrCtContentFrame* frame = view->GetFrame();
+    for (auto [list, size] : {std::pair{frame->LargeImages()->GetSafeHandle(), 32},
+                              std::pair{frame->SmallImages()->GetSafeHandle(), 16}}) {
+        SCOPED_TRACE(size);
+        const auto linked = ImagePixels(list, view->GetList()->GetItemImage(link), size);
+        const auto plain = ImagePixels(list, view->GetList()->GetItemImage(folder), size);
+        // The arrow covers part of the bottom left quarter; the top right is the folder's.
+        EXPECT_GT(DifferingPixels(linked, plain, size, 2), size * size / 32);
+        EXPECT_EQ(DifferingPixels(linked, plain, size, 1), 0);
+    }
+}
+
 using DesktopPaletteShowing = DesktopPaletteTest;
 
 TEST_F(DesktopPaletteShowing, TheSameItemSelectedTwiceCallsTheExtensionOnce) {
@@ -216,6 +280,74 @@ TEST_F(DesktopPaletteShowing, AFileThatVanishedIsReportedAndLeavesThePalette) {
     EXPECT_GE(ItemNamed(view, u"two.tea"), 0);
     EXPECT_EQ(m_extension->Count(u"PaletteItemSelected"), 0);
     EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{u"T:\\Job\\one.tea no longer exists."}));
+}
+
+}  // namespace
+}  // namespace contora::testing
+
+namespace contora::testing {
+namespace {
+
+// A container type of the test extension: ".tcx" files with the content type "Parts" (class
+// A), so a drawing-like file's content comes from TestExtension.dll.
+class DesktopPaletteContent : public DesktopPaletteTest {
+protected:
+    void SetUp() override {
+        DesktopPaletteTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Import(R"([HKEY_LOCAL_MACHINE\$P\NordwickApps\VrelCT\Extensions\.tcx]
+"Container"=dword:00000001
+"Default_CLSID"="{5E2C7A14-93B1-4C6F-8D20-1A7F3E9B6C41}"
+
+[HKEY_LOCAL_MACHINE\$P\NordwickApps\VrelCT\Extensions\.tcx\Parts]
+"CLSID"="{5E2C7A14-93B1-4C6F-8D20-1A7F3E9B6C41}"
+"LocalName"="Parts"
+)");
+    }
+};
+
+TEST_F(DesktopPaletteContent, AContentTypeIsListedByItsExtensionWhichThenShowsItsItems) {
+    MakeFile("Job/kit.tcx", "content");
+    MakeFolder("Job/Sub");
+    // The drawing itself lists its content types, without the file columns.
+    VrCtDesktopView* view = ShowFolder("Job/kit.tcx");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ItemTexts(view), (std::vector<std::u16string>{u"Parts"}));
+    EXPECT_EQ(view->GetCurrentExtension(), nullptr);
+    // The content type: the extension is asked with the content path and fills the palette.
+    m_extension->calls.clear();
+    ASSERT_TRUE(view->GoToPath(OnTestDrive("Job/kit.tcx/Parts").c_str()));
+    Pump();
+    ASSERT_EQ(m_extension->Count(u"NavigatorNodeSelected"), 1);
+    for (const TestExtensionCall& call : m_extension->calls) {
+        if (call.method == u"NavigatorNodeSelected") {
+            EXPECT_EQ(call.path, u"T:\\Job\\kit.tcx\\Parts");
+        }
+    }
+    ASSERT_NE(view->GetCurrentExtension(), nullptr);
+    std::vector<std::u16string> texts = ItemTexts(view);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Alpha", u"Beta"}));
+    // Its items are the extension's: selecting one calls it with the item's content path.
+    SelectItem(view, ItemNamed(view, u"Beta"));
+    bool asked = false;
+    for (const TestExtensionCall& call : m_extension->calls)
+        asked |=
+            call.method == u"PaletteItemSelected" && call.path == u"T:\\Job\\kit.tcx\\Parts\\Beta";
+    EXPECT_TRUE(asked);
+    // Back in the folder: no extension is current and the file columns are back.
+    ASSERT_TRUE(view->GoToPath(OnTestDrive("Job").c_str()));
+    Pump();
+    EXPECT_EQ(view->GetCurrentExtension(), nullptr);
+    EXPECT_EQ(ItemTexts(view), (std::vector<std::u16string>{u"Sub", u"kit.tcx"}));
+    LVCOLUMNW column{};
+    WCHAR heading[64] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = heading;
+    column.cchTextMax = 64;
+    ASSERT_TRUE(view->GetList()->GetColumn(1, &column));
+    EXPECT_EQ(std::u16string(heading), u"Size");
 }
 
 }  // namespace
