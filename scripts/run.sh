@@ -4,8 +4,9 @@
 # rendered by the drawing library, the framework's sample window, the window system's
 # painting and the gallery of every control. Then it starts the host, vrelion, with the
 # sample drawings open: its main window on the display when $DISPLAY is set; otherwise
-# headless, running vrelion/app/demo/demo.vrs, which types commands and writes snapshots of
-# the main window into out/.
+# headless, running vrelion/app/demo/demo.vrs, which types commands, browses the palette to a
+# sample's blocks, inserts one and writes snapshots of the main window and the palette into
+# out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -47,6 +48,11 @@ if [ -n "${DISPLAY:-}" ]; then
   "$vrelion" "${drawings[@]}"
 else
   rm -f out/vrelion-user.db
-  "$vrelion" --headless --script vrelion/app/demo/demo.vrs --snapshot-dir out \
+  # The palette's folders tab starts at the desktop: here the program's Sample folder, so that
+  # the demo reaches the sample drawings in a few keys wherever the tree is built.
+  mkdir -p out/vrelion-config
+  printf 'XDG_DESKTOP_DIR="%s"\n' "$(realpath "$bin/Sample")" > out/vrelion-config/user-dirs.dirs
+  XDG_CONFIG_HOME="$PWD/out/vrelion-config" "$vrelion" --headless \
+    --script vrelion/app/demo/demo.vrs --snapshot-dir out \
     --user-hive out/vrelion-user.db "${drawings[@]}"
 fi
