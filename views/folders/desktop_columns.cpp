@@ -1,5 +1,8 @@
 #include "views/folders/desktop_columns.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "locale/date_time_format.h"
 
 namespace contora::views {
@@ -42,9 +45,52 @@ ULONGLONG RecordTimeOf(const FILETIME& write_time) {
     return seconds - kSecondsFrom1601To1970;
 }
 
+namespace {
+
+// The zone's offset (local minus universal, in seconds) at a second since 1601.
+std::optional<LONGLONG> OffsetAt(ULONGLONG second) {
+    const ULONGLONG ticks = second * kTicksPerSecond;
+    const FILETIME universal{static_cast<DWORD>(ticks & 0xFFFFFFFFu),
+                             static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME local{};
+    FILETIME local_file{};
+    if (!LocalTimeOf(universal, &local) || !SystemTimeToFileTime(&local, &local_file))
+        return std::nullopt;
+    const ULONGLONG local_ticks =
+        (static_cast<ULONGLONG>(local_file.dwHighDateTime) << 32) | local_file.dwLowDateTime;
+    return static_cast<LONGLONG>(local_ticks / kTicksPerSecond) - static_cast<LONGLONG>(second);
+}
+
+constexpr LONGLONG kMixed = INT64_MIN;
+constexpr ULONGLONG kSecondsPerHour = 3600;
+
+}  // namespace
+
+bool FileTimeFormatter::LocalTime(const FILETIME& write_time, SYSTEMTIME* local) {
+    const ULONGLONG ticks =
+        (static_cast<ULONGLONG>(write_time.dwHighDateTime) << 32) | write_time.dwLowDateTime;
+    const ULONGLONG hour = ticks / kTicksPerSecond / kSecondsPerHour;
+    auto known = m_offsets.find(hour);
+    if (known == m_offsets.end()) {
+        const std::optional<LONGLONG> start = OffsetAt(hour * kSecondsPerHour);
+        const std::optional<LONGLONG> end = OffsetAt(hour * kSecondsPerHour + kSecondsPerHour - 1);
+        known = m_offsets.emplace(hour, start && end && *start == *end ? *start : kMixed).first;
+    }
+    if (known->second == kMixed)
+        return LocalTimeOf(write_time, local);
+    const LONGLONG shifted =
+        static_cast<LONGLONG>(ticks) + known->second * static_cast<LONGLONG>(kTicksPerSecond);
+    if (shifted < 0)
+        return LocalTimeOf(write_time, local);
+    const auto local_ticks = static_cast<ULONGLONG>(shifted);
+    const FILETIME local_file{static_cast<DWORD>(local_ticks & 0xFFFFFFFFu),
+                              static_cast<DWORD>(local_ticks >> 32)};
+    return FileTimeToSystemTime(&local_file, local) != FALSE;
+}
+
 CString FileTimeFormatter::Format(const FILETIME& write_time) {
     SYSTEMTIME local{};
-    if (!LocalTimeOf(write_time, &local))
+    if (!LocalTime(write_time, &local))
         return CString();
     const DWORD day = (static_cast<DWORD>(local.wYear) << 16) | (local.wMonth << 8) | local.wDay;
     const DWORD second = local.wHour * 3600u + local.wMinute * 60u + local.wSecond;

@@ -32,8 +32,14 @@ public:
     CString Format(const FILETIME& write_time);
 
 private:
-    std::map<DWORD, CString> m_dates;  // by year, month and day
-    std::map<DWORD, CString> m_times;  // by the second of the day
+    // The local time of a file time. The zone's offset is worked out once per hour of
+    // universal time and used for the whole hour when it is the same at both its ends (the
+    // time zone is read again on every conversion, which costs more than the rest of a row).
+    bool LocalTime(const FILETIME& write_time, SYSTEMTIME* local);
+
+    std::map<DWORD, CString> m_dates;         // by year, month and day
+    std::map<DWORD, CString> m_times;         // by the second of the day
+    std::map<ULONGLONG, LONGLONG> m_offsets;  // seconds, by hour since 1601; kMixed: changes
 };
 
 }  // namespace contora::views

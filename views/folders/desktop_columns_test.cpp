@@ -103,10 +103,21 @@ TEST(DesktopPaletteColumns, TheFormatterForManyFilesWritesWhatFormatFileTimeWrit
     // Same days, same seconds of other days, a day across the change of daylight saving
     // time, the turn of a year: each text as the one-file formatting gives it.
     const FILETIME times[] = {
-        FileTimeOf(2024, 3, 30, 23, 59, 59), FileTimeOf(2024, 3, 31, 0, 30, 0),
-        FileTimeOf(2024, 3, 31, 1, 30, 0),   FileTimeOf(2024, 3, 31, 2, 30, 0),
-        FileTimeOf(2024, 4, 1, 1, 30, 0),    FileTimeOf(2024, 12, 31, 23, 0, 0),
-        FileTimeOf(2024, 3, 31, 0, 30, 0),   FileTimeOf(2025, 1, 1, 0, 0, 1),
+        FileTimeOf(2024, 3, 30, 23, 59, 59),
+        FileTimeOf(2024, 3, 31, 0, 30, 0),
+        FileTimeOf(2024, 3, 31, 1, 30, 0),
+        FileTimeOf(2024, 3, 31, 2, 30, 0),
+        FileTimeOf(2024, 4, 1, 1, 30, 0),
+        FileTimeOf(2024, 12, 31, 23, 0, 0),
+        FileTimeOf(2024, 3, 31, 0, 30, 0),
+        FileTimeOf(2025, 1, 1, 0, 0, 1),
+        // Both sides of the change (01:00 universal time) and of the one back in October.
+        FileTimeOf(2024, 3, 31, 0, 59, 59),
+        FileTimeOf(2024, 3, 31, 1, 0, 0),
+        FileTimeOf(2024, 10, 27, 0, 59, 59),
+        FileTimeOf(2024, 10, 27, 1, 0, 0),
+        FileTimeOf(2024, 10, 27, 1, 30, 0),
+        FileTimeOf(1601, 1, 1, 0, 0, 0),
     };
     for (const FILETIME& time : times) {
         EXPECT_EQ(U8(formatter.Format(time).str()), U8(FormatFileTime(time).str()));
