@@ -4,27 +4,17 @@
 // record of what its objects were asked.
 #pragma once
 
-#include <fstream>
-#include <sstream>
-
-#include "com/activation.h"
-#include "com/error_info.h"
-#include "content/content_browser.h"
-#include "content/extension_objects.h"
+#include "content/browser_frame_test_support.h"
 #include "content/test_extension/test_extension.h"
-#include "controls/modal_answer.h"
-#include "palette/content_frame_test_support.h"
 
 namespace content::testing {
 
-class ContractTest : public contora::testing::ContoraFrameTest {
+class ContractTest : public BrowserFrameTest {
 protected:
     void SetUp() override {
-        ContoraFrameTest::SetUp();
+        BrowserFrameTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        m_comInitialized = true;
         RegisterTestExtension();
         if (HasFatalFailure())
             return;
@@ -35,27 +25,14 @@ protected:
         ASSERT_NE(record, nullptr);
         m_record = record();
         *m_record = TestExtensionState{};
-        m_frame = MakeFrame();
-        ASSERT_NE(m_frame, nullptr);
-        m_browser = VrCtContentBrowser::Create(m_frame);
-        content::PublishBrowser(m_browser);
-        controls::ClearModalLog();
+        OpenFrame();
     }
 
     void TearDown() override {
-        if (m_frame)
-            content::UninitializeExtensionObjects(m_frame->ExtensionObjects());
-        DeleteBar();
-        m_frame = nullptr;
-        content::PublishBrowser(nullptr);
-        if (m_browser)
-            m_browser->Release();
-        m_browser = nullptr;
+        CloseFrame();
         if (m_module)
             FreeLibrary(m_module);
-        if (m_comInitialized)
-            CoUninitialize();
-        ContoraFrameTest::TearDown();
+        BrowserFrameTest::TearDown();
     }
 
     static std::u16string ModulePath() {
@@ -64,11 +41,8 @@ protected:
 
     // The module's .reg fixture with the module path and the product path filled in.
     void RegisterTestExtension() {
-        std::ifstream file(TEST_EXTENSION_REG_FILE);
-        ASSERT_TRUE(file) << TEST_EXTENSION_REG_FILE;
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string reg = text.str();
+        std::string reg = ReadTextFile(TEST_EXTENSION_REG_FILE);
+        ASSERT_FALSE(reg.empty());
         std::string module = contora::testing::U8(ModulePath());
         std::string escaped;
         for (char c : module)
@@ -99,30 +73,14 @@ protected:
         return v;
     }
 
-    // The description of the error object in the thread's slot (emptied), or nothing.
-    static std::u16string TakeErrorDescription() {
-        IErrorInfo* info = nullptr;
-        if (GetErrorInfo(0, &info) != S_OK || !info)
-            return u"";
-        BSTR text = nullptr;
-        info->GetDescription(&text);
-        std::u16string description = text ? std::u16string(text, SysStringLen(text)) : u"";
-        SysFreeString(text);
-        info->Release();
-        return description;
-    }
-
     static std::u16string ResourceText(UINT id) {
         CString text;
         text.LoadString(contora::Pointers().resources, id);
         return text.str();
     }
 
-    CVrCtContentFrame* m_frame = nullptr;
-    VrCtContentBrowser* m_browser = nullptr;
     HMODULE m_module = nullptr;
     TestExtensionState* m_record = nullptr;
-    bool m_comInitialized = false;
 };
 
 }  // namespace content::testing

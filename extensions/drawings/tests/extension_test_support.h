@@ -20,16 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "com/activation.h"
-#include "com/error_info.h"
-#include "content/content_browser.h"
+#include "content/browser_frame_test_support.h"
 #include "content/content_view.h"
-#include "content/extension_objects.h"
 #include "content_item.h"
-#include "controls/modal_answer.h"
 #include "framework/edit.h"
 #include "item_path.h"
-#include "palette/content_frame_test_support.h"
 #include "palette/list_ctrl.h"
 #include "palette/status_bar.h"
 #include "palette/tree_ctrl.h"
@@ -111,24 +106,21 @@ struct EzdxfRecord {
     std::vector<std::string> fields;
 };
 
-class DrawingExtensionTest : public contora::testing::ContoraFrameTest {
+class DrawingExtensionTest : public content::testing::BrowserFrameTest {
 protected:
     void SetUp() override {
         // The registration names the module bare: the host looks for it in the program folder
         // (here the test binary's), then along the module search path.
         setenv("VRELION_MODULE_PATH", VRELION_PROGRAM_DIR, 1);
-        ContoraFrameTest::SetUp();
+        BrowserFrameTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        m_comInitialized = true;
         RegisterExtension();
         if (HasFatalFailure())
             return;
-        m_frame = MakeFrame();
-        ASSERT_NE(m_frame, nullptr);
-        m_browser = VrCtContentBrowser::Create(m_frame);
-        content::PublishBrowser(m_browser);
+        OpenFrame();
+        if (HasFatalFailure())
+            return;
         m_tab = std::make_unique<DrawingTab>();
         ASSERT_TRUE(m_tab->AttachToFrame(m_frame));
         ASSERT_TRUE(m_tab->InitializeTab());
@@ -138,26 +130,12 @@ protected:
 
     void TearDown() override {
         m_tab.reset();
-        if (m_frame)
-            content::UninitializeExtensionObjects(m_frame->ExtensionObjects());
-        DeleteBar();
-        m_frame = nullptr;
-        content::PublishBrowser(nullptr);
-        if (m_browser)
-            m_browser->Release();
-        m_browser = nullptr;
-        if (m_comInitialized)
-            CoUninitialize();
-        ContoraFrameTest::TearDown();
+        BrowserFrameTest::TearDown();
     }
 
     // The module's own registration file, as the program's machine hive gets it.
     void RegisterExtension() {
-        std::ifstream file(DRAWINGS_REG_FILE);
-        ASSERT_TRUE(file) << DRAWINGS_REG_FILE;
-        std::stringstream text;
-        text << file.rdbuf();
-        const std::string reg = text.str();
+        const std::string reg = ReadTextFile(DRAWINGS_REG_FILE);
         ASSERT_NE(reg.find(U8(m_productPath)), std::string::npos)
             << "the registration's product path is not the host's";
         const registry::RegFileStatus status = registry::ImportRegText(base::Utf8ToUtf16(reg));
@@ -306,24 +284,8 @@ protected:
         return records;
     }
 
-    // The description in the thread's error slot (emptied), or nothing.
-    static std::u16string TakeErrorDescription() {
-        IErrorInfo* info = nullptr;
-        if (GetErrorInfo(0, &info) != S_OK || !info)
-            return u"";
-        BSTR text = nullptr;
-        info->GetDescription(&text);
-        std::u16string description = text ? std::u16string(text, SysStringLen(text)) : u"";
-        SysFreeString(text);
-        info->Release();
-        return description;
-    }
-
-    CVrCtContentFrame* m_frame = nullptr;
-    VrCtContentBrowser* m_browser = nullptr;
     std::unique_ptr<DrawingTab> m_tab;
     std::vector<std::u16string> m_tabColumns;  // the current tab's columns before any listing
-    bool m_comInitialized = false;
 };
 
 }  // namespace drawings::testing
