@@ -9,6 +9,7 @@
 #include "controls/modal_answer.h"
 #include "extension_test_support.h"
 #include "ole/drag_drop.h"
+#include "sample_drawings.h"
 #include "vrelion/ap_document.h"
 #include "vrelion/core/command_line.h"
 #include "vrelion/core/ui_hooks.h"
@@ -20,11 +21,6 @@
 
 namespace drawings::testing {
 namespace {
-
-std::u16string Sample(const char* name) {
-    return contora::testing::WindowsPathOf(std::filesystem::path(VRELION_PROGRAM_DIR) / "Sample" /
-                                           "Contora" / (std::string(name) + ".dxf"));
-}
 
 // The selection as the palette passes it: the item paths as BSTRs in a VT_ARRAY.
 com::Variant Selection(const std::vector<ItemRef>& items, VARTYPE tag = VT_BSTR) {
@@ -69,7 +65,7 @@ protected:
 };
 
 TEST_F(PaletteCommandsTest, ABlockActivatedInThePaletteGoesAtThePointAnsweredAndUTakesItBack) {
-    Show(Sample("Furniture"), ContentKind::kBlocks);
+    Show(SamplePath("Furniture"), ContentKind::kBlocks);
     const int chair = m_tab->ItemIndex(u"Chair");
     ASSERT_GE(chair, 0);
     ASSERT_TRUE(m_tab->SelectItem(u"Chair"));
@@ -120,7 +116,7 @@ TEST_F(PaletteCommandsTest, LayersAddedThroughTheExtensionsContextMenu) {
 }
 
 TEST_F(PaletteCommandsTest, TheFolderTabsMenuGetsTheCommandsItsIdsAsk) {
-    const std::u16string furniture = Sample("Furniture");
+    const std::u16string furniture = SamplePath("Furniture");
     Show(furniture, ContentKind::kBlocks);
     ASSERT_NE(Extension(), nullptr);
     HMENU menu = CreatePopupMenu();
@@ -173,7 +169,7 @@ TEST_F(PaletteCommandsTest, ABlockDraggedOutOfThePaletteLandsAtTheDropPoint) {
         world[2] = 0;
         return true;
     });
-    const std::u16string electrical = Sample("Electrical");
+    const std::u16string electrical = SamplePath("Electrical");
     Show(electrical, ContentKind::kBlocks);
     ASSERT_NE(Extension(), nullptr);
 

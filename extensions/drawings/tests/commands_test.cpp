@@ -11,6 +11,7 @@
 
 #include "com/error_info.h"
 #include "drawing/dxf_writer.h"
+#include "sample_drawings.h"
 #include "testing/text.h"
 #include "vrelion/api.h"
 #include "vrelion/core/command_line.h"
@@ -23,15 +24,8 @@ namespace {
 namespace stdfs = std::filesystem;
 using contora::testing::U8;
 using contora::testing::WindowsPathOf;
-
-std::u16string Sample(const char* name) {
-    return WindowsPathOf(stdfs::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" /
-                         (std::string(name) + ".dxf"));
-}
-// A drawing ezdxf wrote (drawing/testdata/make_ezdxf_drawings.py).
-std::u16string Ezdxf(const char* name) {
-    return WindowsPathOf(stdfs::path(DRAWING_EZDXF_DIR) / name);
-}
+using testing::EzdxfPath;
+using testing::SamplePath;
 
 // The description of the error object the last call left, emptied from the slot.
 std::string ErrorText() {
@@ -79,7 +73,8 @@ protected:
 TEST_F(DrawingCommandsTest, AnActivatedBlockGoesAtThePointAnsweredAndUTakesItBack) {
     const drawing::Drawing before = Drawing();
     m_answers.Add(u"120,45.5");
-    ASSERT_EQ(ActivateItem({Sample("Furniture"), ContentKind::kBlocks, u"table 4 chairs"}), S_OK);
+    ASSERT_EQ(ActivateItem({SamplePath("Furniture"), ContentKind::kBlocks, u"table 4 chairs"}),
+              S_OK);
     EXPECT_EQ(NewOutput(), "Insertion point for table 4 chairs: 120,45.5\n");
     const std::vector<drawing::Insert> inserts = Inserts();
     ASSERT_EQ(inserts.size(), 1u);
@@ -95,7 +90,7 @@ TEST_F(DrawingCommandsTest, AnActivatedBlockGoesAtThePointAnsweredAndUTakesItBac
 TEST_F(DrawingCommandsTest, EscapeAtThePointPromptChangesNothing) {
     const drawing::Drawing before = Drawing();
     // No answer waits: the prompt is cancelled, as Esc does.
-    EXPECT_EQ(ActivateItem({Sample("Furniture"), ContentKind::kBlocks, u"Chair"}), S_FALSE);
+    EXPECT_EQ(ActivateItem({SamplePath("Furniture"), ContentKind::kBlocks, u"Chair"}), S_FALSE);
     EXPECT_EQ(NewOutput(), "Insertion point for Chair: *Cancel*\n");
     EXPECT_TRUE(Drawing() == before);
     EXPECT_EQ(UndoSteps(), 0);
@@ -103,13 +98,13 @@ TEST_F(DrawingCommandsTest, EscapeAtThePointPromptChangesNothing) {
 
     // A typed answer that is not a point is asked again, and then cancelled.
     m_answers.Add(u"here");
-    EXPECT_EQ(ActivateItem({Sample("Furniture"), ContentKind::kBlocks, u"Chair"}), S_FALSE);
+    EXPECT_EQ(ActivateItem({SamplePath("Furniture"), ContentKind::kBlocks, u"Chair"}), S_FALSE);
     EXPECT_TRUE(Drawing() == before);
 }
 
 TEST_F(DrawingCommandsTest, EachTableKindIsAddedWithWhatItNeeds) {
     // R2018.dxf of ezdxf: Walls uses DASHDOT2, the dimension style Arch the text style Notes.
-    const std::u16string source = Ezdxf("R2018.dxf");
+    const std::u16string source = EzdxfPath("R2018.dxf");
     const struct {
         ContentKind kind;
         const char16_t* name;
@@ -149,7 +144,7 @@ TEST_F(DrawingCommandsTest, EachTableKindIsAddedWithWhatItNeeds) {
 }
 
 TEST_F(DrawingCommandsTest, TheContextMenuOffersTheSelectionsCommandsAndAddsAllSelected) {
-    const std::u16string source = Ezdxf("R2018.dxf");
+    const std::u16string source = EzdxfPath("R2018.dxf");
     HMENU menu = CreatePopupMenu();
     ASSERT_TRUE(AppendMenuW(menu, MF_STRING, 1, u"Open"));
     ItemCommands commands;
@@ -218,7 +213,7 @@ TEST_F(DrawingCommandsTest, TheContextMenuOffersTheSelectionsCommandsAndAddsAllS
 }
 
 TEST_F(DrawingCommandsTest, AnOpenDocumentIsTheSourceWithItsUnsavedChanges) {
-    const std::u16string furniture = Sample("Furniture");
+    const std::u16string furniture = SamplePath("Furniture");
     VrApDocument* open = vrDocManagerPtr()->openDocument(furniture.c_str());
     ASSERT_NE(open, nullptr);
     ASSERT_EQ(open->database()->modify(u"set-up",
@@ -254,15 +249,15 @@ TEST_F(DrawingCommandsTest, AnOpenDocumentIsTheSourceWithItsUnsavedChanges) {
 
 TEST_F(DrawingCommandsTest, AnXrefOpensTheDrawingItRefersTo) {
     // Architecture's "Furniture Layout" refers to Furniture.dxf beside it.
-    ASSERT_EQ(ActivateItem({Sample("Architecture"), ContentKind::kXrefs, u"Furniture Layout"}),
+    ASSERT_EQ(ActivateItem({SamplePath("Architecture"), ContentKind::kXrefs, u"Furniture Layout"}),
               S_OK)
         << ErrorText();
     VrApDocument* current = vrDocManagerPtr()->curDocument();
     ASSERT_NE(current, m_document);
-    EXPECT_EQ(U8(current->fileName()), U8(Sample("Furniture")));
+    EXPECT_EQ(U8(current->fileName()), U8(SamplePath("Furniture")));
 
     // ezdxf's XREF_PARTS names parts/other.dxf, which does not exist.
-    EXPECT_EQ(ActivateItem({Ezdxf("R2018.dxf"), ContentKind::kXrefs, u"XREF_PARTS"}), E_FAIL);
+    EXPECT_EQ(ActivateItem({EzdxfPath("R2018.dxf"), ContentKind::kXrefs, u"XREF_PARTS"}), E_FAIL);
     EXPECT_EQ(ErrorText(), "The drawing of the xref XREF_PARTS (parts/other.dxf) was not found.");
     EXPECT_EQ(vrDocManagerPtr()->documentCount(), 2);
 }
@@ -332,8 +327,8 @@ TEST_F(DrawingCommandsTest, ADrawingInUseByAWaitingCommandIsNotChanged) {
     auto* stack = vrrxSysRegistryLookup<VrEdCommandStack>(VRED_COMMAND_STACK);
     ASSERT_EQ(stack->addCommand(u"TEST", u"WAITING", u"WAITING", VRRX_CMD_MODAL, WaitingCommand),
               Vr::eOk);
-    ActivatingSource source({{Sample("Furniture"), ContentKind::kBlocks, u"Chair"},
-                             {Sample("Furniture"), ContentKind::kLayers, u"F-FURN"}});
+    ActivatingSource source({{SamplePath("Furniture"), ContentKind::kBlocks, u"Chair"},
+                             {SamplePath("Furniture"), ContentKind::kLayers, u"F-FURN"}});
     Line().SetLineSource(&source);
     const drawing::Drawing before = Drawing();
     Line().Submit(u"WAITING");
@@ -368,19 +363,19 @@ TEST_F(DrawingCommandsTest, FailuresAnswerAnErrorObjectAndChangeNothing) {
          E_FAIL,
          "The layer 0 was not added.",
          "Cannot add layer 0 from "},
-        {{Sample("Furniture"), ContentKind::kBlocks, u"Wardrobe"},
+        {{SamplePath("Furniture"), ContentKind::kBlocks, u"Wardrobe"},
          E_FAIL,
          "The block Wardrobe was not inserted.",
-         U8(Sample("Furniture")) + " has no block"},
-        {{Sample("Furniture"), ContentKind::kLinetypes, u"ZIGZAG"},
+         U8(SamplePath("Furniture")) + " has no block"},
+        {{SamplePath("Furniture"), ContentKind::kLinetypes, u"ZIGZAG"},
          E_FAIL,
          "The linetype ZIGZAG was not added.",
-         U8(Sample("Furniture")) + " has no linetype"},
+         U8(SamplePath("Furniture")) + " has no linetype"},
         {{m_folder.Windows("missing.dxf"), ContentKind::kTextStyles, u"Notes"},
          E_FAIL,
          "The text style Notes was not added.",
          "Cannot add text style Notes from "},
-        {{Sample("Furniture"), ContentKind::kLayouts, u"Layout1"}, E_NOTIMPL, "", ""},
+        {{SamplePath("Furniture"), ContentKind::kLayouts, u"Layout1"}, E_NOTIMPL, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(U8(c.item.name));
@@ -396,7 +391,7 @@ TEST_F(DrawingCommandsTest, FailuresAnswerAnErrorObjectAndChangeNothing) {
 
     // Without a current drawing nothing can be inserted.
     ASSERT_EQ(vrDocManagerPtr()->closeDocument(m_document), Vr::eOk);
-    EXPECT_EQ(ActivateItem({Sample("Furniture"), ContentKind::kBlocks, u"Chair"}), E_FAIL);
+    EXPECT_EQ(ActivateItem({SamplePath("Furniture"), ContentKind::kBlocks, u"Chair"}), E_FAIL);
     EXPECT_EQ(ErrorText(), "No drawing is open to insert the block Chair into.");
     EXPECT_EQ(m_answers.Remaining(), 0u);
 }

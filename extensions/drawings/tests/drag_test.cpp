@@ -29,6 +29,7 @@
 #include "ole/drag_drop.h"
 #include "registry/hives.h"
 #include "registry/reg_file.h"
+#include "sample_drawings.h"
 #include "shell/dropped_files.h"
 #include "testing/temp_folder.h"
 #include "testing/text.h"
@@ -52,11 +53,7 @@ namespace {
 namespace stdfs = std::filesystem;
 using contora::testing::U8;
 using contora::testing::WindowsPathOf;
-
-std::u16string Sample(const char* name) {
-    return WindowsPathOf(stdfs::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" /
-                         (std::string(name) + ".dxf"));
-}
+using testing::SamplePath;
 
 class DrawingDragTest : public ::testing::Test {
 protected:
@@ -172,8 +169,8 @@ TEST_F(DrawingDragTest, ADraggedBlockLandsAtTheDropPointAndSurvivesSaveAsAndReop
     double expected[3];
     ASSERT_TRUE(View()->ClientToWorld(client, expected));
     QueueDragOnto(client);
-    ASSERT_EQ(BeginItemDrag({{Sample("Furniture"), ContentKind::kLayers, u"F-FURN"},
-                             {Sample("Furniture"), ContentKind::kBlocks, u"Table 4 Chairs"}}),
+    ASSERT_EQ(BeginItemDrag({{SamplePath("Furniture"), ContentKind::kLayers, u"F-FURN"},
+                             {SamplePath("Furniture"), ContentKind::kBlocks, u"Table 4 Chairs"}}),
               DRAGDROP_S_DROP);
     std::vector<drawing::Insert> inserts = Inserts(m_document);
     ASSERT_EQ(inserts.size(), 1u);
@@ -206,7 +203,7 @@ TEST_F(DrawingDragTest, ADraggedBlockLandsAtTheDropPointAndSurvivesSaveAsAndReop
 TEST_F(DrawingDragTest, ARightButtonDragDropsWhenThatButtonGoesUpAndUTakesItBack) {
     const drawing::Drawing before = m_document->database()->drawing();
     QueueDragOnto({60, 200}, win::MouseButton::kRight);
-    ASSERT_EQ(BeginItemDrag({{Sample("Electrical"), ContentKind::kBlocks, u"Switch"}}),
+    ASSERT_EQ(BeginItemDrag({{SamplePath("Electrical"), ContentKind::kBlocks, u"Switch"}}),
               DRAGDROP_S_DROP);
     ASSERT_EQ(Inserts(m_document).size(), 1u);
     m_app->Line().Submit(u"U");
@@ -224,7 +221,7 @@ TEST_F(DrawingDragTest, EscapeDuringTheDragChangesNothing) {
     win::QueueMouseMove(over);
     win::QueueKey(VK_ESCAPE, true);
     win::QueueMouseButton(win::MouseButton::kLeft, false, over);
-    EXPECT_EQ(BeginItemDrag({{Sample("Furniture"), ContentKind::kBlocks, u"Chair"}}),
+    EXPECT_EQ(BeginItemDrag({{SamplePath("Furniture"), ContentKind::kBlocks, u"Chair"}}),
               DRAGDROP_S_CANCEL);
     m_app->PumpUntilIdle();
     EXPECT_TRUE(m_document->database()->drawing() == before);
@@ -232,7 +229,7 @@ TEST_F(DrawingDragTest, EscapeDuringTheDragChangesNothing) {
 }
 
 TEST_F(DrawingDragTest, ABlockOfAnOpenDrawingComesWithItsUnsavedChanges) {
-    const std::u16string furniture = Sample("Furniture");
+    const std::u16string furniture = SamplePath("Furniture");
     VrApDocument* open = vrDocManagerPtr()->openDocument(furniture.c_str());
     ASSERT_NE(open, nullptr);
     ASSERT_EQ(open->database()->modify(u"stool",
@@ -259,7 +256,7 @@ TEST_F(DrawingDragTest, TheModulesObjectRunsTheDragOntoTheView) {
     ASSERT_EQ(CoCreateInstance(CLSID_VrCtDrawingBlocks, nullptr, CLSCTX_INPROC_SERVER,
                                IID_PPV_ARGS(&view)),
               S_OK);
-    const std::u16string electrical = Sample("Electrical");
+    const std::u16string electrical = SamplePath("Electrical");
     SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, 1);
     LONG index = 0;
     BSTR path = SysAllocString((electrical + u"\\Blocks\\Switch").c_str());
@@ -299,7 +296,7 @@ TEST_F(DrawingDragTest, AnActivatedBlockAsksItsPointWithTheKeyboardAtTheCommandL
     SetFocus(View()->GetSafeHwnd());  // where a palette would have it
     FocusRecordingSource source;
     m_app->Line().SetLineSource(&source);
-    ASSERT_EQ(ActivateItem({Sample("Furniture"), ContentKind::kBlocks, u"Desk"}), S_OK);
+    ASSERT_EQ(ActivateItem({SamplePath("Furniture"), ContentKind::kBlocks, u"Desk"}), S_OK);
     EXPECT_EQ(source.focus, m_app->Frame()->CommandLineBar()->GetSafeHwnd());
     ASSERT_EQ(Inserts(m_document).size(), 1u);
     EXPECT_EQ(Inserts(m_document)[0].insert, (drawing::Point3{25, 35, 0}));
@@ -357,7 +354,7 @@ TEST_F(DrawingDragTest, TheDragCarriesTheFirstBlockAndTheDrawingFile) {
     m_app->PumpUntilIdle();
     win::QueueMouseMove({60, 50});
     win::QueueMouseButton(win::MouseButton::kLeft, false, {60, 50});
-    const std::u16string furniture = Sample("Furniture");
+    const std::u16string furniture = SamplePath("Furniture");
     ASSERT_EQ(BeginItemDrag({{furniture, ContentKind::kBlocks, u"Desk"},
                              {furniture, ContentKind::kBlocks, u"Chair"}}),
               DRAGDROP_S_DROP);
