@@ -77,29 +77,6 @@ protected:
         ContoraFrameTest::TearDown();
     }
 
-    CVrCtContentFrame* ShowFrame(const std::string& state) {
-        StoreState(state);
-        CVrCtContentBar* bar = MakeBar();
-        if (!bar || !bar->DockControlBar(CBRS_ALIGN_LEFT))
-            return nullptr;
-        m_mainFrame->ShowControlBar(bar, TRUE, FALSE);
-        Pump();
-        return bar->GetContentFrame();
-    }
-
-    // The key through the framework's pre-translation, as the host's message loop runs it.
-    static void Press(UINT key) {
-        win::input::KeyPress(key);
-        MSG msg;
-        for (int count = 0; count < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
-             ++count) {
-            if (!AfxPreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-    }
-
     static BOOL Command(CVrCtContentFrame* frame, UINT command) {
         return frame->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
     }

@@ -124,7 +124,31 @@ protected:
         Pointers().content_bar = nullptr;
     }
 
+    // The set made with the stored state given (.reg lines), docked on the left and shown.
+    CVrCtContentFrame* ShowFrame(const std::string& state) {
+        StoreState(state);
+        CVrCtContentBar* bar = MakeBar();
+        if (!bar || !bar->DockControlBar(CBRS_ALIGN_LEFT))
+            return nullptr;
+        m_mainFrame->ShowControlBar(bar, TRUE, FALSE);
+        Pump();
+        return bar->GetContentFrame();
+    }
+
     static void Pump() { win::input::PumpUntilIdle(); }
+
+    // The key through the framework's pre-translation, as the host's message loop runs it.
+    static void Press(UINT key, unsigned modifiers = win::input::kNoModifier) {
+        win::input::KeyPress(key, modifiers);
+        MSG msg;
+        for (int count = 0; count < 10000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+             ++count) {
+            if (!AfxPreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+    }
 
     static CRect ChildRect(CWnd* child) {
         CRect rect;
