@@ -5,7 +5,7 @@ The icon is a rounded tile in slate blue holding a white window outline with a t
 on the left and three item rows on the right: the palette's navigator and item list.
 Run it from this folder; its output is committed beside it.
 """
-import struct
+from ico import outside_rounded_tile, write_ico
 
 TILE = (46, 94, 150, 255)
 EDGE = (30, 62, 104, 255)
@@ -16,16 +16,12 @@ CLEAR = (0, 0, 0, 0)
 
 def pixel(size, x, y):
     """The colour of pixel (x, y), top-down, of the icon drawn at `size` pixels."""
-    s = size / 16.0
-    # The tile: a square with its corners cut by a radius of 2 (scaled).
-    r = 2.0 * s
-    cx = min(max(x + 0.5, r), size - r)
-    cy = min(max(y + 0.5, r), size - r)
-    if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 > r * r:
+    if outside_rounded_tile(size, x, y):
         return CLEAR
     if x == 0 or y == 0 or x == size - 1 or y == size - 1:
         return EDGE
     # Window outline from 3 to 12 (scaled), a title bar row, the tree column and item rows.
+    s = size / 16.0
     u, v = x / s, y / s
     left, top, right, bottom = 3, 3, 13, 13
     if left <= u < right and top <= v < bottom:
@@ -41,35 +37,8 @@ def pixel(size, x, y):
     return TILE
 
 
-def dib32(size):
-    """An icon image: BITMAPINFOHEADER, 32-bit BGRA rows bottom-up, then the 1-bit AND mask."""
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    rows, mask = b"", b""
-    mask_stride = ((size + 31) // 32) * 4
-    for y in reversed(range(size)):
-        row_mask = bytearray(mask_stride)
-        for x in range(size):
-            r, g, b, a = pixel(size, x, y)
-            rows += bytes((b, g, r, a))
-            if a == 0:
-                row_mask[x // 8] |= 0x80 >> (x % 8)
-        mask += bytes(row_mask)
-    return header + rows + mask
-
-
-def ico(sizes):
-    images = [dib32(n) for n in sizes]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for n, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", n % 256, n % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    return out + b"".join(images)
-
-
 def main():
-    with open("palette.ico", "wb") as f:
-        f.write(ico([16, 32]))
+    write_ico("palette.ico", [16, 32], pixel)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,12 @@ xrefs, layers, linetypes, text styles, dimension styles, layouts, table styles. 
 rounded tile in the kind's colour with a white glyph drawn on a 16-unit grid.
 Run it from this folder; its output is committed beside it.
 """
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "resources", "images"))
+from ico import outside_rounded_tile, write_ico  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
 CLEAR = (0, 0, 0, 0)
@@ -66,45 +71,16 @@ KINDS = [
 
 
 def pixel(size, x, y, colour, glyph):
-    s = size / 16.0
-    r = 2.0 * s
-    cx = min(max(x + 0.5, r), size - r)
-    cy = min(max(y + 0.5, r), size - r)
-    if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 > r * r:
+    if outside_rounded_tile(size, x, y):
         return CLEAR
+    s = size / 16.0
     return WHITE if glyph(x / s, y / s) else colour
-
-
-def dib32(size, colour, glyph):
-    """An icon image: BITMAPINFOHEADER, 32-bit BGRA rows bottom-up, then the 1-bit AND mask."""
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    rows, mask = b"", b""
-    mask_stride = ((size + 31) // 32) * 4
-    for y in reversed(range(size)):
-        row_mask = bytearray(mask_stride)
-        for x in range(size):
-            r, g, b, a = pixel(size, x, y, colour, glyph)
-            rows += bytes((b, g, r, a))
-            if a == 0:
-                row_mask[x // 8] |= 0x80 >> (x % 8)
-        mask += bytes(row_mask)
-    return header + rows + mask
-
-
-def ico(colour, glyph, sizes=(16, 32)):
-    images = [dib32(n, colour, glyph) for n in sizes]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for n, data in zip(sizes, images):
-        out += struct.pack("<BBBBHHII", n % 256, n % 256, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    return out + b"".join(images)
 
 
 def main():
     for name, colour, glyph in KINDS:
-        with open(name + ".ico", "wb") as f:
-            f.write(ico(colour, glyph))
+        write_ico(name + ".ico", (16, 32),
+                  lambda size, x, y, colour=colour, glyph=glyph: pixel(size, x, y, colour, glyph))
 
 
 if __name__ == "__main__":
