@@ -93,7 +93,7 @@ bool FindItemRect(HWND control, const std::u16string& text, RECT* rect, std::str
     } else if (window_class == WC_LISTVIEWW) {
         found = ListItemRect(control, text, rect);
     } else {
-        *error = "the window is a " + base::Utf16ToUtf8(window_class) +
+        *error = "the window's class is " + base::Utf16ToUtf8(window_class) +
                  ", not a list view or a tree view";
         return false;
     }
