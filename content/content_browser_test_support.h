@@ -43,14 +43,56 @@ protected:
     void RegisterTestExtension() {
         std::string reg = ReadTextFile(TEST_EXTENSION_REG_FILE);
         ASSERT_FALSE(reg.empty());
-        std::string module = contora::testing::U8(ModulePath());
-        std::string escaped;
-        for (char c : module)
-            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        Replace(&reg, "$M", escaped);
+        Replace(&reg, "$M", RegEscaped(ModulePath()));
         Replace(&reg, "$P", contora::testing::U8(m_productPath));
         const registry::RegFileStatus status = registry::ImportRegText(base::Utf8ToUtf16(reg));
         ASSERT_TRUE(status.ok()) << status.message;
+    }
+
+    // Text as a .reg file's string value holds it: each backslash doubled.
+    static std::string RegEscaped(const std::u16string& text) {
+        std::string escaped;
+        for (char c : contora::testing::U8(text))
+            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return escaped;
+    }
+
+    // The .reg lines that make `module` the in-process server of the class `clsid` ("{...}").
+    static std::string ServerRegistration(const std::string& clsid, const std::u16string& module) {
+        return "[HKEY_CLASSES_ROOT\\CLSID\\" + clsid + "\\InprocServer32]\n@=\"" +
+               RegEscaped(module) + "\"\n";
+    }
+
+    // The .reg lines that make the host's drawing component (VrelionDocs.dll in the program
+    // folder) the server of its class.
+    static std::string DocumentsComponentRegistration() {
+        const auto documents = fs::HostPathToWindows(
+            (std::filesystem::path(VRELION_PROGRAM_DIR) / "VrelionDocs.dll").string());
+        EXPECT_TRUE(documents) << "no Windows path for VrelionDocs.dll";
+        return ServerRegistration("{3F0B7C2F-91A4-4D6B-8E25-6C1D0A9B4E71}",
+                                  documents.value_or(u""));
+    }
+
+    // The frame reads the registrations when it is made: imports `registrations` (.reg lines)
+    // and makes the frame again, the browser pointed at it and published.
+    void RemakeFrame(const std::string& registrations) {
+        DeleteBar();
+        m_frame = nullptr;
+        Import(registrations);
+        if (HasFatalFailure())
+            return;
+        m_frame = MakeFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_browser->SetFrame(m_frame);
+        content::PublishBrowser(m_browser);
+    }
+
+    // A sample drawing of the build by its file name ("Furniture.dxf"), as a Windows path.
+    static std::u16string SamplePath(const char* name) {
+        return fs::HostPathToWindows(
+                   (std::filesystem::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" / name)
+                       .string())
+            .value_or(u"");
     }
 
     static VARIANT Long(LONG value) {

@@ -123,18 +123,9 @@ protected:
         ContractTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The frame reads the registrations when it is made: make it again with the drawing
-        // types handled by the test extension (Parts by A, Symbols by B) and the host's
-        // drawing component.
-        DeleteBar();
-        m_frame = nullptr;
-        const auto documents = fs::HostPathToWindows(
-            (std::filesystem::path(VRELION_PROGRAM_DIR) / "VrelionDocs.dll").string());
-        ASSERT_TRUE(documents);
-        std::string documents_path;
-        for (char c : contora::testing::U8(*documents))
-            documents_path += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        Import(R"([HKEY_LOCAL_MACHINE\$P\NordwickApps\VrelCT\Extensions\.dwg]
+        // The frame made again with the drawing types handled by the test extension (Parts by
+        // A, Symbols by B) and the host's drawing component.
+        RemakeFrame(R"([HKEY_LOCAL_MACHINE\$P\NordwickApps\VrelCT\Extensions\.dwg]
 "Container"=dword:00000001
 
 [HKEY_LOCAL_MACHINE\$P\NordwickApps\VrelCT\Extensions\.dwg\Parts]
@@ -145,14 +136,9 @@ protected:
 "CLSID"="{C83F1D26-4A7E-4B95-A6C3-2E9D8F71B05A}"
 "LocalName"="Symbols"
 
-[HKEY_CLASSES_ROOT\CLSID\{3F0B7C2F-91A4-4D6B-8E25-6C1D0A9B4E71}\InprocServer32]
-@=")" + documents_path +
-               R"("
-)");
-        m_frame = MakeFrame();
-        ASSERT_NE(m_frame, nullptr);
-        m_browser->SetFrame(m_frame);
-        content::PublishBrowser(m_browser);
+)" + DocumentsComponentRegistration());
+        if (HasFatalFailure())
+            return;
         m_tab = std::make_unique<ExtensionTab>();
         ASSERT_TRUE(m_tab->AttachToFrame(m_frame));
         ASSERT_TRUE(m_tab->InitializeTab());
@@ -171,13 +157,6 @@ protected:
             if (call.method == method)
                 found.push_back(call);
         return found;
-    }
-
-    static std::u16string SamplePath(const char* name) {
-        return fs::HostPathToWindows(
-                   (std::filesystem::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" / name)
-                       .string())
-            .value_or(u"");
     }
 
     std::unique_ptr<ExtensionTab> m_tab;
@@ -454,13 +433,7 @@ TEST_F(ViewExtensionTest, DestroyingTheViewUnloadsTheModulesLoadedForIt) {
     const auto module = fs::HostPathToWindows(
         (std::filesystem::path(PLAIN_HOST_MODULE_PATH).parent_path() / "TestApp.vrx").string());
     ASSERT_TRUE(module);
-    std::string escaped;
-    for (char c : contora::testing::U8(*module))
-        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    Import(R"([HKEY_CLASSES_ROOT\CLSID\{9B3E5C71-2D84-4F6A-B1C0-7E4D2A8F3C65}\InprocServer32]
-@=")" + escaped +
-           R"("
-)");
+    Import(ServerRegistration("{9B3E5C71-2D84-4F6A-B1C0-7E4D2A8F3C65}", *module));
     constexpr CLSID kPlugInClass = base::MakeGuid("{9B3E5C71-2D84-4F6A-B1C0-7E4D2A8F3C65}");
     IVrCtContentView* extension = nullptr;
     EXPECT_TRUE(FAILED(m_tab->GetExtension(kPlugInClass, true, false, &extension)));

@@ -57,14 +57,9 @@ protected:
         ContractTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The frame reads the registrations when it is made: make it again with ".pat" and the
-        // drawing's "Symbols" handled by class C and the host's drawing component.
-        DeleteBar();
-        m_frame = nullptr;
-        const auto documents = fs::HostPathToWindows(
-            (std::filesystem::path(VRELION_PROGRAM_DIR) / "VrelionDocs.dll").string());
-        ASSERT_TRUE(documents);
-        Import(R"([HKEY_LOCAL_MACHINE\$P\NordwickApps\VrelCT\Extensions\.dwg]
+        // The frame made again with ".pat" and the drawing's "Symbols" handled by class C and
+        // the host's drawing component.
+        RemakeFrame(R"([HKEY_LOCAL_MACHINE\$P\NordwickApps\VrelCT\Extensions\.dwg]
 "Container"=dword:00000001
 
 [HKEY_LOCAL_MACHINE\$P\NordwickApps\VrelCT\Extensions\.dwg\Symbols]
@@ -75,14 +70,9 @@ protected:
 "CLSID"="{7D41B9E3-5C2A-4E18-9F6B-3A8C0D27E514}"
 "LocalName"="Patterns"
 
-[HKEY_CLASSES_ROOT\CLSID\{3F0B7C2F-91A4-4D6B-8E25-6C1D0A9B4E71}\InprocServer32]
-@=")" + Escaped(*documents) +
-               R"("
-)");
-        m_frame = MakeFrame();
-        ASSERT_NE(m_frame, nullptr);
-        m_browser->SetFrame(m_frame);
-        content::PublishBrowser(m_browser);
+)" + DocumentsComponentRegistration());
+        if (HasFatalFailure())
+            return;
         CTemporaryResourceOverride resources(contora::Pointers().resources);
         ASSERT_TRUE(m_tab.CreatePanes(m_frame, 0, 0, 0));
         controls::ClearModalLog();
@@ -92,13 +82,6 @@ protected:
     void TearDown() override {
         controls::SetModalAnswerer({});
         ContractTest::TearDown();
-    }
-
-    static std::string Escaped(const std::u16string& path) {
-        std::string escaped;
-        for (char c : contora::testing::U8(path))
-            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        return escaped;
     }
 
     // Answers the next menu by choosing command.
@@ -127,12 +110,6 @@ protected:
         SetCursorPos(point.x, point.y);
     }
 
-    static std::u16string SamplePath(const char* name) {
-        return fs::HostPathToWindows(
-                   (std::filesystem::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" / name)
-                       .string())
-            .value_or(u"");
-    }
     // The texts of the modal windows shown, for failure messages.
     static std::string ModalTexts() {
         std::string texts;

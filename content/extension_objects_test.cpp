@@ -129,13 +129,7 @@ TEST_F(ExtensionObjectsTest, HostPlugInThatCannotBeLoadedFailsWithItsPath) {
 // with the COM runtime's code.
 TEST_F(ExtensionObjectsTest, HostPlugInIsLoadedByTheHostFirst) {
     const std::u16string module = fs::HostPathToWindows(PLAIN_HOST_MODULE_PATH).value_or(u"");
-    std::string escaped;
-    for (char c : contora::testing::U8(module))
-        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    Import(
-        "[HKEY_CLASSES_ROOT\\CLSID\\{0D6A91F2-7E3C-4B58-9A14-C5E2F8B36D70}\\InprocServer32]\n"
-        "@=\"" +
-        escaped + "\"\n");
+    Import(ServerRegistration("{0D6A91F2-7E3C-4B58-9A14-C5E2F8B36D70}", module));
     m_host->GetCommandLine().ClearOutput();
     std::vector<CString> loaded;
     IVrCtContentView* extension = nullptr;
@@ -151,13 +145,7 @@ TEST_F(ExtensionObjectsTest, HostPlugInIsLoadedByTheHostFirst) {
 // While the current drawing is locked for writing the host is not asked to load a plug-in.
 TEST_F(ExtensionObjectsTest, HostPlugInIsNotLoadedWhileTheDrawingIsLockedForWriting) {
     const std::u16string module = fs::HostPathToWindows(PLAIN_HOST_MODULE_PATH).value_or(u"");
-    std::string escaped;
-    for (char c : contora::testing::U8(module))
-        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    Import(
-        "[HKEY_CLASSES_ROOT\\CLSID\\{0D6A91F2-7E3C-4B58-9A14-C5E2F8B36D70}\\InprocServer32]\n"
-        "@=\"" +
-        escaped + "\"\n");
+    Import(ServerRegistration("{0D6A91F2-7E3C-4B58-9A14-C5E2F8B36D70}", module));
     VrApDocManager* documents = vrDocManagerPtr();
     ASSERT_NE(documents, nullptr);
     VrApDocument* drawing = documents->newDocument();
