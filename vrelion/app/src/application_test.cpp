@@ -10,6 +10,7 @@
 #include "app_ids.h"
 #include "com/server.h"
 #include "command_line_bar.h"
+#include "controls/list_view.h"
 #include "drawing/renderer.h"
 #include "drawing_view.h"
 #include "framework/app.h"
@@ -18,6 +19,8 @@
 #include "main_frame.h"
 #include "ole/drag_drop.h"
 #include "registry/hives.h"
+#include "script.h"
+#include "script_runner.h"
 #include "testing/temp_folder.h"
 #include "vrelion/block_drag.h"
 #include "vrelion/ed_functions.h"
@@ -383,6 +386,70 @@ TEST_F(AppApplication, ABlockDroppedOnTheViewOfANewDrawingLandsAtTheMappedPoint)
     EXPECT_GT(expected[1], centre[1]);
     // The view now fits the door it draws.
     EXPECT_GT(DrawnPixels().count, 50);
+}
+
+// A window holding a list whose LVN_BEGINDRAG runs DoDragDrop of a sample's block, as the
+// palette's list does.
+std::u16string g_drag_source_path;
+LRESULT DragSourceProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lparam)->code == LVN_BEGINDRAG) {
+        com::ComPtr<IDataObject> data =
+            MakeBlockDragData(g_drag_source_path.c_str(), u"Window 1200");
+        com::ComPtr<ButtonDropSource> source(new ButtonDropSource());
+        DWORD effect = 0;
+        DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+TEST_F(AppApplication, AScriptDragsAListItemOntoAnotherWindowsPoint) {
+    m_app->Line().Submit(u"NEW");
+    m_app->PumpUntilIdle();
+    g_drag_source_path =
+        Windows(stdfs::path(VRELION_PROGRAM_DIR) / "Sample" / "Contora" / "Architecture.dxf");
+    ASSERT_TRUE(controls::RegisterListViewControls());
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DragSourceProc;
+    wc.lpszClassName = u"AppDragSource";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    // Away from the view's point the drop goes to, and above the frame.
+    HWND source = CreateWindowExW(0, u"AppDragSource", u"Drag source", WS_POPUP | WS_VISIBLE, 700,
+                                  450, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND list = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 300,
+                                200, source, nullptr, nullptr, nullptr);
+    LVCOLUMNW column;
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 200;
+    column.pszText = const_cast<LPWSTR>(u"Name");
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    for (const char16_t* name : {u"Door 800", u"Window 1200"}) {
+        LVITEMW item;
+        item.mask = LVIF_TEXT;
+        item.iItem = 10;
+        item.pszText = const_cast<LPWSTR>(name);
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+
+    double expected[3];
+    ASSERT_TRUE(m_app->Frame()->DrawingView()->ClientToWorld(POINT{100, 120}, expected));
+    const ParsedScript script = ParseScript(
+        "drag-item \"Drag source\"/class:SysListView32 main/#59648 100 120 Window 1200\n", "t.vrs");
+    ASSERT_EQ(script.error, "");
+    {
+        ScriptRunner runner(*m_app, "t.vrs", "");
+        EXPECT_EQ(runner.Run(script.steps), 0);
+    }
+    const drawing::Block* model =
+        vrDocManagerPtr()->curDocument()->database()->drawing().FindBlock(drawing::kModelSpace);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->entities.size(), 1u);
+    const drawing::Insert& insert = model->entities[0].As<drawing::Insert>();
+    EXPECT_EQ(insert.block, u"Window 1200");
+    EXPECT_NEAR(insert.insert.x, expected[0], 1e-9);
+    EXPECT_NEAR(insert.insert.y, expected[1], 1e-9);
+    DestroyWindow(source);
 }
 
 TEST_F(AppApplication, TheTitleAndTheCommandLineFollowTheHost) {
