@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/drawing_bench_support.h"
 #include "drawing/dxf_reader.h"
 #include "drawing/dxf_writer.h"
 #include "drawing/renderer.h"
@@ -23,16 +24,9 @@
 namespace {
 
 using namespace drawing;
+using bench::MakeEntity;
 
 constexpr double kTargetBytes = 50e6;
-
-Entity Make(EntityKind kind, EntityData data, std::u16string layer) {
-    Entity e;
-    e.kind = kind;
-    e.layer = std::move(layer);
-    e.data = std::move(data);
-    return e;
-}
 
 // A drawing of many layers, styles and blocks, whose model space makes up the size.
 Drawing BigDrawing(size_t model_entities) {
@@ -59,7 +53,8 @@ Drawing BigDrawing(size_t model_entities) {
         blk.name = std::u16string(n.begin(), n.end());
         blk.description = u"A generated symbol";
         for (int k = 0; k < 20; ++k) {
-            blk.entities.push_back(Make(EntityKind::Line, Line{{0, k * 1.0}, {k * 2.5, 10}}, u"0"));
+            blk.entities.push_back(
+                MakeEntity(EntityKind::Line, Line{{0, k * 1.0}, {k * 2.5, 10}}, u"0"));
         }
         d.blocks.push_back(std::move(blk));
     }
@@ -71,22 +66,23 @@ Drawing BigDrawing(size_t model_entities) {
         switch (i % 4) {
             case 0:
                 model.entities.push_back(
-                    Make(EntityKind::Line, Line{{x, y}, {x + 1.5, y + 2.25}}, layer));
+                    MakeEntity(EntityKind::Line, Line{{x, y}, {x + 1.5, y + 2.25}}, layer));
                 break;
             case 1:
-                model.entities.push_back(Make(EntityKind::Circle, Circle{{x, y}, 0.625}, layer));
+                model.entities.push_back(
+                    MakeEntity(EntityKind::Circle, Circle{{x, y}, 0.625}, layer));
                 break;
             case 2: {
                 Polyline p;
                 p.vertices = {{{x, y}}, {{x + 1, y}}, {{x + 1, y + 1}, 0, 0, 0.4142}};
-                model.entities.push_back(Make(EntityKind::LwPolyline, p, layer));
+                model.entities.push_back(MakeEntity(EntityKind::LwPolyline, p, layer));
                 break;
             }
             default: {
                 Insert ins;
                 ins.block = d.blocks[i % 2000].name;
                 ins.insert = {x, y};
-                model.entities.push_back(Make(EntityKind::Insert, ins, layer));
+                model.entities.push_back(MakeEntity(EntityKind::Insert, ins, layer));
                 break;
             }
         }
@@ -185,26 +181,7 @@ void BM_Ezdxf50MB(benchmark::State& state) {
 BENCHMARK(BM_Ezdxf50MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RenderBlock10000(benchmark::State& state) {
-    Drawing d;
-    d.layers = {{u"0", {7, {}}}, {u"Red", {1, {}}}};
-    Block b;
-    b.name = u"Big";
-    for (int i = 0; i < 10000; ++i) {
-        double x = (i % 100) * 1.0, y = (i / 100) * 1.0;
-        switch (i % 3) {
-            case 0:
-                b.entities.push_back(
-                    Make(EntityKind::Line, Line{{x, y}, {x + 0.8, y + 0.6}}, u"0"));
-                break;
-            case 1:
-                b.entities.push_back(Make(EntityKind::Circle, Circle{{x, y}, 0.4}, u"Red"));
-                break;
-            default:
-                b.entities.push_back(Make(EntityKind::Arc, Arc{{x, y}, 0.3, 0, 180}, u"0"));
-                break;
-        }
-    }
-    d.blocks.push_back(std::move(b));
+    const Drawing d = bench::BigBlockDrawing();
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 256);
     cairo_t* cr = cairo_create(s);
     RenderOptions o;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "base/error.h"
+#include "bench/drawing_bench_support.h"
 #include "drawing/dxf_reader.h"
 #include "item_preview.h"
 #include "win/testing.h"
@@ -14,38 +15,6 @@ namespace {
 using namespace drawing;
 
 constexpr int kWidth = 240, kHeight = 180;  // about what the pane below the palette shows
-
-Entity Make(EntityKind kind, EntityData data, std::u16string layer) {
-    Entity e;
-    e.kind = kind;
-    e.layer = std::move(layer);
-    e.data = std::move(data);
-    return e;
-}
-
-Drawing BigBlock() {
-    Drawing d;
-    d.layers = {{u"0", {7, {}}}, {u"Red", {1, {}}}};
-    Block b;
-    b.name = u"Big";
-    for (int i = 0; i < 10000; ++i) {
-        const double x = (i % 100) * 1.0, y = (i / 100) * 1.0;
-        switch (i % 3) {
-            case 0:
-                b.entities.push_back(
-                    Make(EntityKind::Line, Line{{x, y}, {x + 0.8, y + 0.6}}, u"0"));
-                break;
-            case 1:
-                b.entities.push_back(Make(EntityKind::Circle, Circle{{x, y}, 0.4}, u"Red"));
-                break;
-            default:
-                b.entities.push_back(Make(EntityKind::Arc, Arc{{x, y}, 0.3, 0, 180}, u"0"));
-                break;
-        }
-    }
-    d.blocks.push_back(std::move(b));
-    return d;
-}
 
 // A top-level window with a preview-sized child, as the pane group holds the preview.
 class PreviewWindow {
@@ -80,7 +49,7 @@ void Run(benchmark::State& state, const Drawing& d, const drawings::ItemRef& ite
 }
 
 void BM_PreviewBlock10000(benchmark::State& state) {
-    const Drawing d = BigBlock();
+    const Drawing d = bench::BigBlockDrawing();
     Run(state, d, {u"C:\\big.dxf", drawings::ContentKind::kBlocks, u"Big"});
 }
 BENCHMARK(BM_PreviewBlock10000)->Unit(benchmark::kMillisecond);
