@@ -18,7 +18,17 @@
 namespace content::testing {
 namespace {
 
-using BrowserTest = ContractTest;
+// The folders tab lists the desktop as soon as the frame opens; the browser's cases start from
+// an empty palette so that what they add is all there is.
+class BrowserTest : public ContractTest {
+protected:
+    void SetUp() override {
+        ContractTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_frame->CurrentView()->ClearPalette());
+    }
+};
 
 // The vtable slot of a virtual member function: on the Itanium C++ ABI its member pointer holds
 // 1 + the slot's byte offset.

@@ -163,8 +163,7 @@ BOOL VrCtDesktopView::AddRegisteredFileItem(const CString& full_path, VrCtRegist
     record->kind = kContainerKind;
     record->name = name;
     record->image = image;
-    m_list->SetItemData(index, reinterpret_cast<DWORD_PTR>(record.get()));
-    m_paletteRecords.push_back(std::move(record));
+    AttachPaletteRecord(index, std::move(record));
     return FillItemColumns(index);
 }
 
@@ -217,8 +216,7 @@ BOOL VrCtDesktopView::AddShortcutItem(const CString& folder, const CString& name
     record->name = name;
     record->image = image;
     record->shortcut_kind = shortcut_kind;
-    m_list->SetItemData(index, reinterpret_cast<DWORD_PTR>(record.get()));
-    m_paletteRecords.push_back(std::move(record));
+    AttachPaletteRecord(index, std::move(record));
     return FillItemColumns(index);
 }
 
@@ -270,17 +268,23 @@ CString VrCtDesktopView::TypeNameOf(const CString& path, const WIN32_FIND_DATAW&
 }
 
 BOOL VrCtDesktopView::IsReleasableItem(DWORD_PTR item_data) {
-    for (const auto& record : m_paletteRecords) {
-        if (reinterpret_cast<DWORD_PTR>(record.get()) == item_data)
-            return FALSE;
-    }
-    return TRUE;
+    return !m_paletteRecords.contains(reinterpret_cast<const _ItemInfo*>(item_data));
+}
+
+void VrCtDesktopView::AttachPaletteRecord(int item, std::unique_ptr<_ItemInfo> record) {
+    m_list->SetItemData(item, reinterpret_cast<DWORD_PTR>(record.get()));
+    const _ItemInfo* key = record.get();
+    m_paletteRecords.emplace(key, std::move(record));
 }
 
 _ItemInfo* VrCtDesktopView::PaletteRecord(int item) const {
     if (m_currentExtension || item < 0 || !IsLiveWindow(m_list))
         return nullptr;
-    return reinterpret_cast<_ItemInfo*>(m_list->GetItemData(item));
+    // Items that an extension added through the browser carry its own data values, which
+    // are no records of this tab.
+    const auto found =
+        m_paletteRecords.find(reinterpret_cast<const _ItemInfo*>(m_list->GetItemData(item)));
+    return found == m_paletteRecords.end() ? nullptr : found->second.get();
 }
 
 void VrCtDesktopView::RemovePaletteItem(int item) {
@@ -289,12 +293,7 @@ void VrCtDesktopView::RemovePaletteItem(int item) {
     if (!record)
         return;
     m_fileSizes.erase(record);
-    for (auto it = m_paletteRecords.begin(); it != m_paletteRecords.end(); ++it) {
-        if (it->get() == record) {
-            m_paletteRecords.erase(it);
-            break;
-        }
-    }
+    m_paletteRecords.erase(record);
 }
 
 CString VrCtDesktopView::PaletteItemPath(int item) const {

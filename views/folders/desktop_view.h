@@ -241,6 +241,8 @@ private:
     int RegisteredTypeImage(const CString& full_path, VrCtRegisteredExt* type);
     // The record a palette item carries, null for none or while an extension fills it.
     _ItemInfo* PaletteRecord(int item) const;
+    // Gives the palette item its record, owned by the tab until the palette is cleared.
+    void AttachPaletteRecord(int item, std::unique_ptr<_ItemInfo> record);
     // The extension object that shows a registered file: the own handler's class for a plain
     // registered file, the default class for a container; null for other files.
     IVrCtContentView* FileExtension(const CString& path, bool* plain);
@@ -284,8 +286,9 @@ private:
     std::map<std::u16string, CString> m_typeNames;
     std::unique_ptr<contora::views::FileTimeFormatter> m_timeTexts;
     CString m_sizeUnit;
-    // The palette's own records (files and shortcuts) and the whole sizes of the files.
-    std::vector<std::unique_ptr<_ItemInfo>> m_paletteRecords;
+    // The palette's own records (files and shortcuts), found by the item data that points at
+    // them, and the whole sizes of the files.
+    std::unordered_map<const _ItemInfo*, std::unique_ptr<_ItemInfo>> m_paletteRecords;
     std::map<const _ItemInfo*, ULONGLONG> m_fileSizes;
 
     // ---- end of palette contents' members ----
