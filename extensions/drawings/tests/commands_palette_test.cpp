@@ -24,15 +24,10 @@ namespace {
 
 // The selection as the palette passes it: the item paths as BSTRs in a VT_ARRAY.
 com::Variant Selection(const std::vector<ItemRef>& items, VARTYPE tag = VT_BSTR) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(items.size()));
-    for (LONG i = 0; i < static_cast<LONG>(items.size()); ++i) {
-        BSTR path = SysAllocString(ItemPath(items[static_cast<size_t>(i)]).c_str());
-        EXPECT_EQ(SafeArrayPutElement(array, &i, path), S_OK);
-        SysFreeString(path);
-    }
-    com::Variant selection = com::Variant::Array(array, VT_BSTR);
-    selection.Get()->vt = static_cast<VARTYPE>(VT_ARRAY | tag);
-    return selection;
+    std::vector<std::u16string> paths;
+    for (const ItemRef& item : items)
+        paths.push_back(ItemPath(item));
+    return PathSelection(paths, tag);
 }
 
 class PaletteCommandsTest : public DrawingExtensionTest {
@@ -92,14 +87,7 @@ TEST_F(PaletteCommandsTest, LayersAddedThroughTheExtensionsContextMenu) {
     Show(drawing, ContentKind::kLayers);
     ASSERT_NE(Extension(), nullptr);
     std::vector<std::u16string> offered;
-    controls::SetModalAnswerer([&](controls::ModalContext& context) {
-        if (context.kind() != controls::ModalKind::kMenu)
-            return false;
-        for (const controls::MenuItemView& item : context.menu_items())
-            offered.push_back(item.text);
-        context.ChooseMenuItemByText(u"Add Layer(s)");
-        return true;
-    });
+    ChooseMenuItemByText(u"Add Layer(s)", &offered);
     const com::Variant selection = Selection(
         {{drawing, ContentKind::kLayers, u"Walls"}, {drawing, ContentKind::kLayers, u"Locked"}});
     ASSERT_EQ(

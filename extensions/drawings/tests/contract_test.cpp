@@ -19,17 +19,7 @@ class ContractTest : public DrawingExtensionTest {
 protected:
     // A VT_ARRAY (alone, as the folders tab marks it) of BSTR paths.
     static com::Variant Selection(const std::vector<std::u16string>& paths) {
-        SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(paths.size()));
-        for (LONG index = 0; index < static_cast<LONG>(paths.size()); ++index) {
-            BSTR text = SysAllocString(paths[static_cast<std::size_t>(index)].c_str());
-            SafeArrayPutElement(array, &index, text);
-            SysFreeString(text);
-        }
-        com::Variant value;
-        VARIANT* raw = value.Put();
-        raw->vt = VT_ARRAY;
-        raw->parray = array;
-        return value;
+        return PathSelection(paths, VT_EMPTY);
     }
     // The file's last-write time a minute on, so that the cache cannot take it for the same.
     void MoveLastWriteTime(const std::string& name) {
@@ -188,14 +178,7 @@ TEST_F(ContractTest, ThePalettesContextMenuRunsTheChosenCommand) {
     const std::u16string drawing = EzdxfDrawing("R2018.dxf");
     Show(drawing, ContentKind::kLayers);
     std::vector<std::u16string> offered;
-    controls::SetModalAnswerer([&](controls::ModalContext& context) {
-        if (context.kind() != controls::ModalKind::kMenu)
-            return false;
-        for (const controls::MenuItemView& item : context.menu_items())
-            offered.push_back(item.text);
-        context.ChooseMenuItemByText(u"Add Layer(s)");
-        return true;
-    });
+    ChooseMenuItemByText(u"Add Layer(s)", &offered);
     com::Variant button = com::Variant::I4(2);
     com::Variant layers = Selection({drawing + u"\\Layers\\Walls", drawing + u"\\Layers\\Locked"});
     com::Variant x = com::Variant::I4(20);

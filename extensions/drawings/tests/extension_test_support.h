@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "com/safearray.h"
+#include "com/variant.h"
 #include "content/browser_frame_test_support.h"
 #include "content/content_view.h"
 #include "content_item.h"
@@ -105,6 +107,20 @@ struct EzdxfRecord {
     std::string kind;
     std::vector<std::string> fields;
 };
+
+// A selection as the palette passes it: the paths as BSTRs in a VT_ARRAY marked
+// VT_ARRAY | tag (the folders tab marks it VT_ARRAY alone: tag VT_EMPTY).
+inline com::Variant PathSelection(const std::vector<std::u16string>& paths, VARTYPE tag = VT_BSTR) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(paths.size()));
+    for (LONG index = 0; index < static_cast<LONG>(paths.size()); ++index) {
+        BSTR text = SysAllocString(paths[static_cast<std::size_t>(index)].c_str());
+        EXPECT_EQ(SafeArrayPutElement(array, &index, text), S_OK);
+        SysFreeString(text);
+    }
+    com::Variant selection = com::Variant::Array(array, VT_BSTR);
+    selection.Get()->vt = static_cast<VARTYPE>(VT_ARRAY | tag);
+    return selection;
+}
 
 class DrawingExtensionTest : public content::testing::BrowserFrameTest {
 protected:
@@ -225,6 +241,20 @@ protected:
         if (CVrCtListCtrl* list = Palette())
             m_tab->Mirror(list);
     }
+    // Answers the menus shown by choosing their item `text`, adding the texts offered to
+    // `offered`.
+    static void ChooseMenuItemByText(const std::u16string& text,
+                                     std::vector<std::u16string>* offered) {
+        controls::SetModalAnswerer([text, offered](controls::ModalContext& context) {
+            if (context.kind() != controls::ModalKind::kMenu)
+                return false;
+            for (const controls::MenuItemView& item : context.menu_items())
+                offered->push_back(item.text);
+            context.ChooseMenuItemByText(text);
+            return true;
+        });
+    }
+
     // The extension object the tab uses now.
     IVrCtContentView* Extension() const { return m_tab->GetCurrentExtension(); }
 
