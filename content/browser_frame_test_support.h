@@ -3,8 +3,6 @@
 // pointed at the frame and published, and the error object's text at hand.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "com/activation.h"
@@ -13,6 +11,7 @@
 #include "content/extension_objects.h"
 #include "controls/modal_answer.h"
 #include "palette/content_frame_test_support.h"
+#include "testing/temp_folder.h"
 
 namespace content::testing {
 
@@ -58,11 +57,9 @@ protected:
 
     // The text of a file (a .reg fixture); empty, with a failure, when it cannot be read.
     static std::string ReadTextFile(const char* path) {
-        std::ifstream file(path);
-        EXPECT_TRUE(file) << path;
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
+        std::string text = contora::testing::ReadFile(path);
+        EXPECT_FALSE(text.empty()) << "cannot read " << path;
+        return text;
     }
 
     // The description of the error object in the thread's slot (emptied), or nothing.

@@ -10,8 +10,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "application.h"
 #include "com/activation.h"
@@ -62,10 +60,9 @@ protected:
         registry::ConfigureHives(m_folder.File("machine.db").string(),
                                  m_folder.File("user.db").string());
         // The extension's registration, as the program's machine hive has it.
-        std::ifstream reg(DRAWINGS_REG_FILE);
-        std::stringstream text;
-        text << reg.rdbuf();
-        ASSERT_TRUE(registry::ImportRegText(base::Utf8ToUtf16(text.str())).ok());
+        const std::string reg = contora::testing::ReadFile(DRAWINGS_REG_FILE);
+        ASSERT_FALSE(reg.empty()) << "cannot read " << DRAWINGS_REG_FILE;
+        ASSERT_TRUE(registry::ImportRegText(base::Utf8ToUtf16(reg)).ok());
         unsetenv("VRELION_MODULE_PATH");  // the module is found in the program folder
         win::ResetWindowSystemForTesting();
         m_app =

@@ -271,14 +271,11 @@ protected:
     // A file of the test's folder with the given bytes; its Windows path.
     std::u16string WriteDrawing(const std::string& name, const std::string& bytes) {
         const std::filesystem::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_TRUE(contora::testing::WriteFile(path, bytes)) << path;
         return contora::testing::WindowsPathOf(path);
     }
     static std::string ReadBytes(const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
+        return contora::testing::ReadFile(path);
     }
     std::filesystem::path HostPathOf(const std::string& name) const { return m_folder / name; }
 
