@@ -8,6 +8,7 @@
 #include "com/variant.h"
 #include "controls/modal_answer.h"
 #include "extension_test_support.h"
+#include "model_space.h"
 #include "ole/drag_drop.h"
 #include "sample_drawings.h"
 #include "vrelion/ap_document.h"
@@ -46,14 +47,7 @@ protected:
     }
 
     const drawing::Drawing& Target() const { return m_document->database()->drawing(); }
-    std::vector<drawing::Insert> Inserts() const {
-        std::vector<drawing::Insert> inserts;
-        for (const drawing::Entity& e : Target().FindBlock(drawing::kModelSpace)->entities) {
-            if (e.kind == drawing::EntityKind::Insert)
-                inserts.push_back(e.As<drawing::Insert>());
-        }
-        return inserts;
-    }
+    std::vector<drawing::Insert> Inserts() const { return ModelSpaceInserts(Target()); }
 
     vrelion::QueuedLineSource m_answers;
     VrApDocument* m_document = nullptr;

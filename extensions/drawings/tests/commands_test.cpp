@@ -11,6 +11,7 @@
 
 #include "com/error_info.h"
 #include "drawing/dxf_writer.h"
+#include "model_space.h"
 #include "sample_drawings.h"
 #include "testing/text.h"
 #include "vrelion/api.h"
@@ -56,14 +57,7 @@ protected:
     }
 
     const drawing::Drawing& Drawing() const { return m_document->database()->drawing(); }
-    std::vector<drawing::Insert> Inserts() const {
-        std::vector<drawing::Insert> inserts;
-        for (const drawing::Entity& e : Drawing().FindBlock(drawing::kModelSpace)->entities) {
-            if (e.kind == drawing::EntityKind::Insert)
-                inserts.push_back(e.As<drawing::Insert>());
-        }
-        return inserts;
-    }
+    std::vector<drawing::Insert> Inserts() const { return testing::ModelSpaceInserts(Drawing()); }
     int UndoSteps() { return m_document->database()->undoController()->undoStepCount(); }
 
     vrelion::QueuedLineSource m_answers;

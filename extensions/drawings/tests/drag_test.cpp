@@ -23,6 +23,7 @@
 #include "drawings/content_classes.h"
 #include "item_commands.h"
 #include "main_frame.h"
+#include "model_space.h"
 #include "ole/data_object_helpers.h"
 #include "ole/drag_drop.h"
 #include "registry/hives.h"
@@ -145,13 +146,7 @@ protected:
         return count;
     }
     std::vector<drawing::Insert> Inserts(const VrApDocument* document) const {
-        std::vector<drawing::Insert> inserts;
-        const drawing::Drawing& d = document->database()->drawing();
-        for (const drawing::Entity& e : d.FindBlock(drawing::kModelSpace)->entities) {
-            if (e.kind == drawing::EntityKind::Insert)
-                inserts.push_back(e.As<drawing::Insert>());
-        }
-        return inserts;
+        return testing::ModelSpaceInserts(document->database()->drawing());
     }
 
     contora::testing::WindowsTempFolder m_folder{"drawing-drag"};
