@@ -350,5 +350,51 @@ TEST_F(DesktopPaletteContent, AContentTypeIsListedByItsExtensionWhichThenShowsIt
     EXPECT_EQ(std::u16string(heading), u"Size");
 }
 
+// A drag of the extension's items, with either button, is the extension's: it is told the
+// dragged item first and then runs the drag with the selection. A file no extension knows
+// drags nothing.
+TEST_F(DesktopPaletteContent, DraggingItemsHandsTheDragToTheirExtension) {
+    MakeFile("Job/kit.tcx", "content");
+    MakeFile("Job/notes.txt", "text");
+    VrCtDesktopView* view = ShowFolder("Job/kit.tcx");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->GoToPath(OnTestDrive("Job/kit.tcx/Parts").c_str()));
+    Pump();
+    ASSERT_NE(view->GetCurrentExtension(), nullptr);
+    const int beta = ItemNamed(view, u"Beta");
+    ASSERT_GE(beta, 0);
+    SelectItem(view, beta);
+    for (const UINT code : {LVN_BEGINDRAG, LVN_BEGINRDRAG}) {
+        m_extension->calls.clear();
+        NMLISTVIEW drag{};
+        drag.hdr.hwndFrom = view->GetList()->m_hWnd;
+        drag.hdr.code = code;
+        drag.iItem = beta;
+        drag.ptAction = POINT{12, 8};
+        LRESULT result = 0;
+        if (code == LVN_BEGINDRAG)
+            view->OnPaletteBeginDrag(&drag.hdr, &result);
+        else
+            view->OnPaletteBeginRightDrag(&drag.hdr, &result);
+        ASSERT_EQ(m_extension->Count(u"PaletteBeginDrag"), 1) << code;
+        for (const TestExtensionCall& call : m_extension->calls) {
+            if (call.method == u"PaletteBeginDrag") {
+                EXPECT_EQ(call.node, VT_ARRAY);
+            }
+        }
+    }
+    // A file of no registered type in a folder: no extension, no drag.
+    ASSERT_TRUE(view->GoToPath(OnTestDrive("Job").c_str()));
+    Pump();
+    const int notes = ItemNamed(view, u"notes.txt");
+    m_extension->calls.clear();
+    NMLISTVIEW drag{};
+    drag.hdr.code = LVN_BEGINDRAG;
+    drag.iItem = notes;
+    LRESULT result = 0;
+    view->OnPaletteBeginDrag(&drag.hdr, &result);
+    EXPECT_EQ(m_extension->Count(u"PaletteBeginDrag"), 0);
+}
+
 }  // namespace
 }  // namespace contora::testing

@@ -205,6 +205,10 @@ public:
     // registered files through their extension.
     void OnPaletteItemActivated(int item) override;
     void OnPaletteContextMenu(LVHITTESTINFO* hit, CPoint point) override;
+    // A drag of palette items is run by the extension of what they are: the one whose content
+    // is shown, else the registered file's own; either mouse button drags the same way.
+    void OnPaletteBeginDrag(NMHDR* header, LRESULT* result) override;
+    void OnPaletteBeginRightDrag(NMHDR* header, LRESULT* result) override;
     BOOL PreparePaletteItemMenu(CMenu* menu) override;
     BOOL PrepareNavigatorMenu(CMenu* menu) override;
     BOOL PreparePaletteMenu(CMenu* menu) override;
