@@ -56,6 +56,27 @@ const icu::Collator* CollatorFor(const std::string& id, DWORD flags) {
     return it->second.get();
 }
 
+// The collator of the last locale and levels this thread compared with, found again without
+// the shared cache's lock while the locale id stays the same (sorting compares many times).
+const icu::Collator* CachedCollatorFor(LCID lcid, DWORD levels) {
+    struct LastCollator {
+        std::string id;
+        DWORD levels = 0;
+        const icu::Collator* collator = nullptr;
+    };
+    thread_local LastCollator last;
+    const std::string id = locale::LocaleIdFromLcid(lcid, locale::Category::kCollation);
+    if (id.empty()) {
+        return nullptr;
+    }
+    if (!last.collator || last.levels != levels || last.id != id) {
+        last.collator = CollatorFor(id, levels);
+        last.id = id;
+        last.levels = levels;
+    }
+    return last.collator;
+}
+
 int32_t LengthOf(LPCWSTR text, int length) {
     return length < 0 ? static_cast<int32_t>(StrLenW(text)) : length;
 }
@@ -70,9 +91,8 @@ int CompareStringW(LCID lcid, DWORD flags, LPCWSTR first, int first_length, LPCW
     if (!first || !second) {
         return FailWith(ERROR_INVALID_PARAMETER);
     }
-    const std::string id = locale::LocaleIdFromLcid(lcid, locale::Category::kCollation);
     const DWORD levels = flags & (NORM_IGNORECASE | NORM_IGNORENONSPACE | NORM_IGNORESYMBOLS);
-    const icu::Collator* collator = id.empty() ? nullptr : CollatorFor(id, levels);
+    const icu::Collator* collator = CachedCollatorFor(lcid, levels);
     if (!collator) {
         return FailWith(ERROR_INVALID_PARAMETER);
     }

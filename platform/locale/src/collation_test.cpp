@@ -64,6 +64,19 @@ TEST(Collation, FollowsLcCollate) {
     EXPECT_EQ(CompareStringW(0x0407, NORM_IGNORECASE, u"Äpple", -1, u"Zebra", -1), CSTR_LESS_THAN);
 }
 
+TEST(Collation, FollowsEachChangeOfTheLocaleBetweenCalls) {
+    // The last locale resolved is kept between calls: a change back must be seen as well.
+    ScopedEnvironment env;
+    for (const char* locale : {"sv_SE.UTF-8", "de_DE.UTF-8", "sv_SE.UTF-8", "de_DE.UTF-8"}) {
+        env.Set("LC_ALL", locale);
+        const bool swedish = locale[0] == 's';
+        EXPECT_EQ(lstrcmpiW(u"Äpple", u"Zebra") > 0, swedish) << locale;
+        EXPECT_EQ(CompareStringW(LOCALE_USER_DEFAULT, 0, u"Äpple", -1, u"Zebra", -1),
+                  swedish ? CSTR_GREATER_THAN : CSTR_LESS_THAN)
+            << locale;
+    }
+}
+
 TEST(Collation, LstrcmpAndErrors) {
     ScopedEnvironment env;
     env.Locale("en_US.UTF-8");

@@ -51,13 +51,30 @@ std::string CachedResolve(const char* value) {
 std::string UserLocaleId(Category category) {
     const char* variables[] = {"LC_ALL",
                                category == Category::kCollation ? "LC_COLLATE" : "LC_TIME", "LANG"};
+    const char* value = nullptr;
     for (const char* variable : variables) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {  // an empty variable counts as unset
-            return CachedResolve(value);
+        const char* candidate = std::getenv(variable);
+        if (candidate && *candidate) {  // an empty variable counts as unset
+            value = candidate;
+            break;
         }
     }
-    return kFallbackLocale;
+    if (!value) {
+        return kFallbackLocale;
+    }
+    // Sorting calls this for every comparison: the last value this thread resolved is kept
+    // and compared by content, so a changed environment is followed on the next call.
+    struct LastResolved {
+        std::string value;
+        std::string id;
+    };
+    thread_local LastResolved last[2];
+    LastResolved& mine = last[category == Category::kCollation ? 1 : 0];
+    if (mine.id.empty() || mine.value != value) {
+        mine.id = CachedResolve(value);
+        mine.value = value;
+    }
+    return mine.id;
 }
 
 std::string LocaleIdFromLcid(LCID locale, Category category) {

@@ -260,6 +260,7 @@ LRESULT TreeControl::OnSetItem(const TVITEMEXW* in) {
     if (in->mask & TVIF_TEXT) {
         item->text_callback = in->pszText == LPSTR_TEXTCALLBACKW;
         item->text = item->text_callback || !in->pszText ? std::u16string() : in->pszText;
+        TreeItems::ForgetChildOrder(item->parent);
         width = true;
     }
     if (in->mask & TVIF_IMAGE) {

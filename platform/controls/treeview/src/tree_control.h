@@ -92,6 +92,12 @@ private:
     // --- operations (tree_operations.cpp). They take handles, not pointers, wherever a
     // notification runs in between: the parent may delete items while it answers.
     HTREEITEM Insert(const TVINSERTSTRUCTW& insert);
+    // Where a sorted insert of `text` goes under `parent`: after the returned child (first
+    // when null). Sets `sorted_index` when the parent's children are in order.
+    TreeItem* SortedInsertAfter(TreeItem* parent, const std::u16string& text,
+                                std::optional<std::size_t>* sorted_index);
+    // The current collation locale's generation (changes when the locale does).
+    std::uint32_t SortGeneration();
     bool Delete(HTREEITEM handle);
     void DeleteAll();
     void DeleteSubtree(HTREEITEM handle);
@@ -191,6 +197,9 @@ private:
     int m_scroll_x = 0;
     int m_content_width = 0;
     bool m_widths_dirty = true;
+    // The collation locale sorted inserts last saw; the generation counts its changes.
+    std::string m_sort_locale;
+    std::uint32_t m_sort_generation = 0;
     std::uint32_t m_width_stamp = 1;  // TreeItem::text_width is valid when its stamp matches
     bool m_in_layout = false;
     bool m_redraw = true;

@@ -27,6 +27,8 @@ void Link(TreeItem* parent, TreeItem* item, TreeItem* after) {
 
 void Unlink(TreeItem* item) {
     TreeItem* parent = item->parent;
+    // The order stays; the index is built again by the next sorted insert.
+    parent->sorted_children.clear();
     if (item->prev) {
         item->prev->next = item->next;
     } else {
@@ -150,8 +152,16 @@ TreeItem* TreeItems::PrevShown(TreeItem* item, const TreeItem* root) {
     return item->parent == root ? nullptr : item->parent;
 }
 
+void TreeItems::ForgetChildOrder(TreeItem* parent) {
+    if (parent) {
+        parent->children_sorted = false;
+        parent->sorted_children.clear();
+    }
+}
+
 void TreeItems::SortChildren(TreeItem* parent,
                              const std::function<bool(const TreeItem*, const TreeItem*)>& less) {
+    ForgetChildOrder(parent);
     std::vector<TreeItem*> children;
     for (TreeItem* c = parent->first_child; c; c = c->next) {
         children.push_back(c);

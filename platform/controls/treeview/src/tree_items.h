@@ -42,6 +42,13 @@ struct TreeItem {
     int text_width = 0;
     std::uint32_t width_stamp = 0;
 
+    // Order of the children for sorted inserts: while children_sorted holds and
+    // sorted_generation is the control's, the children are in lstrcmpiW order (sorted
+    // inserts keep them so); sorted_children indexes them, built again when it is empty.
+    bool children_sorted = true;
+    std::uint32_t sorted_generation = 0;
+    std::vector<TreeItem*> sorted_children;
+
     // Storage.
     std::uint32_t slot = 0;
     std::uint32_t generation = 1;
@@ -85,6 +92,10 @@ public:
     static TreeItem* PrevShown(TreeItem* item, const TreeItem* root);
     // The last item shown in the subtree under `item` (`item` itself when collapsed).
     static TreeItem* LastShownIn(TreeItem* item);
+
+    // The children of `parent` are no longer known to be in text order (a text changed, or
+    // they were inserted or sorted some other way).
+    static void ForgetChildOrder(TreeItem* parent);
 
     // Reorders the children of `parent` (stable); `less` compares two items.
     static void SortChildren(TreeItem* parent,

@@ -105,6 +105,7 @@ ItemDisplay TreeControl::Resolve(TreeItem* item, UINT mask) {
         if (wanted & TVIF_TEXT) {
             still->text = shown.text;
             still->text_callback = false;
+            TreeItems::ForgetChildOrder(still->parent);
         }
         if (wanted & TVIF_IMAGE) {
             still->image = shown.image;

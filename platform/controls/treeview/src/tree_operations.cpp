@@ -4,6 +4,8 @@
 // items again by handle.
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "locale/collation.h"
 #include "tree_control.h"
@@ -22,6 +24,8 @@ HTREEITEM TreeControl::Insert(const TVINSERTSTRUCTW& insert) {
                               : std::u16string();
     InsertPosition position;
     HTREEITEM after = insert.hInsertAfter;
+    // The index in the parent's sorted_children where a sorted insert goes, when it has one.
+    std::optional<std::size_t> sorted_index;
     if (after == TVI_FIRST || after == TVI_ROOT) {
         position.after = nullptr;
     } else if (after == TVI_LAST || !after) {
@@ -31,12 +35,7 @@ HTREEITEM TreeControl::Insert(const TVINSERTSTRUCTW& insert) {
         // not known yet, count as empty and so do not move the new item).
         position.after = parent->last_child;
         if (!callback_text) {
-            for (TreeItem* s = parent->first_child; s; s = s->next) {
-                if (lstrcmpiW(text.c_str(), s->text.c_str()) < 0) {
-                    position.after = s->prev;
-                    break;
-                }
-            }
+            position.after = SortedInsertAfter(parent, text, &sorted_index);
         }
     } else {
         TreeItem* sibling = m_items.FromHandle(after);
@@ -46,7 +45,20 @@ HTREEITEM TreeControl::Insert(const TVINSERTSTRUCTW& insert) {
         position.after = sibling;
     }
 
+    const bool was_childless = !parent->first_child;
     TreeItem* item = m_items.Insert(parent, position);
+    if (was_childless) {
+        // One child is in order under any collation; the generation is checked again at the
+        // next sorted insert.
+        parent->children_sorted = true;
+        parent->sorted_generation = m_sort_generation;
+        parent->sorted_children.assign(1, item);
+    } else if (sorted_index) {
+        parent->sorted_children.insert(
+            parent->sorted_children.begin() + static_cast<std::ptrdiff_t>(*sorted_index), item);
+    } else {
+        TreeItems::ForgetChildOrder(parent);
+    }
     item->text = std::move(text);
     item->text_callback = callback_text;
     if (in.mask & TVIF_IMAGE) {
@@ -73,6 +85,50 @@ HTREEITEM TreeControl::Insert(const TVINSERTSTRUCTW& insert) {
         InvalidateItem(parent);
     }
     return m_items.HandleOf(item);
+}
+
+std::uint32_t TreeControl::SortGeneration() {
+    std::string locale = locale::UserLocaleId(locale::Category::kCollation);
+    if (locale != m_sort_locale) {
+        m_sort_locale = std::move(locale);
+        ++m_sort_generation;
+    }
+    return m_sort_generation;
+}
+
+TreeItem* TreeControl::SortedInsertAfter(TreeItem* parent, const std::u16string& text,
+                                         std::optional<std::size_t>* sorted_index) {
+    auto sorts_before = [&text](const TreeItem* sibling) {
+        return lstrcmpiW(text.c_str(), sibling->text.c_str()) < 0;
+    };
+    const std::uint32_t generation = SortGeneration();
+    if (!parent->first_child) {
+        return nullptr;
+    }
+    if (!parent->children_sorted || parent->sorted_generation != generation) {
+        // Children in another order (or ordered under another locale): the first one that
+        // sorts after the text, as found by walking them.
+        TreeItems::ForgetChildOrder(parent);
+        for (TreeItem* s = parent->first_child; s; s = s->next) {
+            if (sorts_before(s)) {
+                return s->prev;
+            }
+        }
+        return parent->last_child;
+    }
+    // In order: the same first sibling that sorts after the text, found by halves, so the
+    // new item goes after the siblings equal to it as a walk would put it.
+    std::vector<TreeItem*>& index = parent->sorted_children;
+    if (index.empty()) {
+        for (TreeItem* s = parent->first_child; s; s = s->next) {
+            index.push_back(s);
+        }
+    }
+    const auto found =
+        std::partition_point(index.begin(), index.end(),
+                             [&](const TreeItem* sibling) { return !sorts_before(sibling); });
+    *sorted_index = static_cast<std::size_t>(found - index.begin());
+    return found == index.begin() ? nullptr : *(found - 1);
 }
 
 void TreeControl::ForgetItem(TreeItem* item) {
@@ -428,6 +484,12 @@ bool TreeControl::SortByText(TreeItem* parent, bool recurse) {
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return lstrcmpiW(a.second->c_str(), b.second->c_str()) < 0;
     });
+    // Sorted by the labels they hold, the children are in order for sorted inserts; labels
+    // asked of the parent are not held, so with one of them they are not.
+    TreeItems::ForgetChildOrder(parent);
+    parent->children_sorted = std::none_of(
+        keyed.begin(), keyed.end(), [](const auto& entry) { return entry.first->text_callback; });
+    parent->sorted_generation = SortGeneration();
     TreeItem* prev = nullptr;
     for (auto& [child, text] : keyed) {
         child->prev = prev;
