@@ -24,6 +24,7 @@
 #include "palette/toolbar_items.h"
 #include "registry/registry.h"
 #include "shell/special_folders.h"
+#include "vrelion/db_host_services.h"
 #include "vrelion/ui/palette_set.h"
 #include "win/font.h"
 #include "win/gdi_objects.h"
@@ -139,7 +140,16 @@ CString CVrCtContentFrame::TabName(int index) {
     return name;
 }
 
-std::u16string CVrCtContentFrame::ExecutableFolder() {
+std::u16string CVrCtContentFrame::ProgramFolder() {
+    // The host's program folder is where its program, its modules and "Sample\Contora" are
+    // (its executable may sit in a "bin" folder below it).
+    if (VrDbHostApplicationServices* services = vrdbHostApplicationServices()) {
+        std::u16string folder = services->getProgramFolder() ? services->getProgramFolder() : u"";
+        while (folder.size() > 3 && folder.back() == u'\\')
+            folder.pop_back();
+        if (!folder.empty())
+            return folder;
+    }
     WCHAR path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::u16string folder(path, length);
@@ -273,7 +283,7 @@ BOOL CVrCtContentFrame::CreateState() {
         state.m_paletteHeight < 0 || state.m_previewHeight < 0 || state.m_descriptionHeight < 0;
     m_noStoredSizesAtStart = m_noStoredSizes;
     if (state.m_home.empty()) {
-        state.m_home = ExecutableFolder() + u"\\Sample\\Contora";
+        state.m_home = ProgramFolder() + u"\\Sample\\Contora";
     }
     return TRUE;
 }

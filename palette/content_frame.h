@@ -272,7 +272,8 @@ private:
     void DeleteViews();
     void AfterTabSwitch(int id);
     void ShowCurrentPaneGroup(bool show);
-    static std::u16string ExecutableFolder();
+    // The host program's folder (its modules and sample content), else the executable's.
+    static std::u16string ProgramFolder();
 
     // Helpers of the frame's commands (content_frame_commands.cpp).
     void SelectFoldersView();

@@ -178,7 +178,7 @@ void CVrCtContentFrame::GoToFirstLocation() {
         return;
     const VrCtPaletteState& state = m_state->PaletteState();
     const CString candidates[] = {CString(state.m_selectedItem.c_str()), folders->GetHome(),
-                                  CString(ExecutableFolder().c_str())};
+                                  CString(ProgramFolder().c_str())};
     for (const CString& path : candidates) {
         if (!path.IsEmpty() && folders->GoToPath(path))
             return;

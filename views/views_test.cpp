@@ -10,6 +10,7 @@
 #include "views/drawings/open_dwg_view.h"
 #include "views/folders/desktop_view.h"
 #include "views/folders/history_view.h"
+#include "vrelion/db_host_services.h"
 
 namespace contora::testing {
 namespace {
@@ -93,9 +94,11 @@ TEST_F(ContoraViewsTest, EachTabHasItsPanesImagesAndRoot) {
     }
     EXPECT_EQ(frame->SmallImages()->GetImageCount(), images_before);
     EXPECT_EQ(frame->LargeImages()->GetImageCount(), images_before);
-    // The folders tab knows its home: the sample folder beside the executable by default.
+    // The folders tab knows its home: by default the sample folder in the host's program
+    // folder, where the program keeps its modules (not the folder of the test executable).
     const CString home = static_cast<VrCtDesktopView*>(frame->View(0))->GetHome();
-    EXPECT_TRUE(home.Right(15) == CString(u"\\Sample\\Contora")) << U8(home.GetString());
+    const std::u16string program = vrdbHostApplicationServices()->getProgramFolder();
+    EXPECT_EQ(U8(home.GetString()), U8(program + u"Sample\\Contora"));
 }
 
 TEST_F(ContoraViewsTest, AStoredHomeIsTheFoldersHome) {
