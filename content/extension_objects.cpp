@@ -141,7 +141,7 @@ void ReportExtensionFailure(CVrCtContentFrame* frame, VrCtContentView* view, HRE
         shown = true;
     }
     if ((flags & kShowInStatusArea) && frame && ListIsInPalettePane(view)) {
-        frame->SetStatusText(CString(), CString(description.c_str()));
+        frame->ShowExtensionFailure(CString(description.c_str()));
         shown = true;
     }
     if ((flags & kShowMessageBox) || !shown)

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "content/content_browser.h"
+#include "content/content_view.h"
 #include "content/extension_objects.h"
 #include "content/registry_info.h"
 #include "controls/common_controls.h"
@@ -443,6 +444,13 @@ void CVrCtContentFrame::SetStatusText(const CString& prefix, const CString& text
         shown += kDirectionMark;
     m_statusBar->SetWindowText(shown);
     m_statusBar->Invalidate();
+}
+
+void CVrCtContentFrame::ShowExtensionFailure(const CString& text) {
+    m_failureText = text;
+    m_failureView = m_currentView;
+    m_failureNode = m_currentView ? m_currentView->GetCurrentNode() : nullptr;
+    SetStatusText(CString(), text);
 }
 
 BOOL CVrCtContentFrame::RegisterExtensionObject(IUnknown* extension) {

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/tree_view.h"
 #include "framework/button.h"
 #include "framework/cstring.h"
 #include "framework/image_list.h"
@@ -130,6 +131,10 @@ public:
     void SaveState();
     // Shows prefix + text in the status bar, with U+200E appended when NeedsDirectionMark().
     void SetStatusText(const CString& prefix, const CString& text);
+    // An extension's failure report about the current view's selected node: it stays the
+    // status text (the item count of an empty palette does not replace it) until another
+    // node or tab is shown.
+    void ShowExtensionFailure(const CString& text);
     // Keeps `extension` (one reference taken) unless it is there already; whether it was added.
     BOOL RegisterExtensionObject(IUnknown* extension);
     // 40019 to 40022: view mode 0 to 3 for the current view and the focus; FALSE while the
@@ -322,6 +327,10 @@ private:
     bool m_previewToggled = false;
     bool m_descriptionToggled = false;
     std::vector<CString> m_downloadedFiles;
+    // The last extension failure shown in the status area, and the view and node it was about.
+    CString m_failureText;
+    const VrCtContentView* m_failureView = nullptr;
+    HTREEITEM m_failureNode = nullptr;
     CString m_favoritesFolder;
     VrCtContentBrowser* m_contentBrowser = nullptr;
     IUnknown* m_secondObject = nullptr;

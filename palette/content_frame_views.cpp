@@ -248,6 +248,12 @@ BOOL CVrCtContentFrame::SetViewModeCommand(UINT command) {
 }
 
 void CVrCtContentFrame::UpdateStatusText() {
+    if (!m_failureText.IsEmpty() && m_currentView && m_currentView == m_failureView &&
+        m_currentView->GetCurrentNode() == m_failureNode) {
+        SetStatusText(CString(), m_failureText);
+        return;
+    }
+    m_failureText.Empty();
     CString text;
     if (m_currentView)
         m_currentView->GetStatusText(text);

@@ -5,6 +5,7 @@
 
 #include "com/com_ptr.h"
 #include "locale/language_group.h"
+#include "palette/status_bar.h"
 #include "shell/persist_file.h"
 #include "shell/shell_link.h"
 #include "views/folders/desktop_palette_test_support.h"
@@ -348,6 +349,24 @@ TEST_F(DesktopPaletteContent, AContentTypeIsListedByItsExtensionWhichThenShowsIt
     column.cchTextMax = 64;
     ASSERT_TRUE(view->GetList()->GetColumn(1, &column));
     EXPECT_EQ(std::u16string(heading), u"Size");
+}
+
+// An extension that cannot show a content type leaves its report in the status area; the
+// item count of the empty palette does not replace it.
+TEST_F(DesktopPaletteContent, AnExtensionsFailureStaysInTheStatusArea) {
+    MakeFile("Job/kit.tcx", "content");
+    VrCtDesktopView* view = ShowFolder("Job/kit.tcx");
+    ASSERT_NE(view, nullptr);
+    m_extension->failing_method = u"NavigatorNodeSelected";
+    m_extension->fail_result = E_FAIL;
+    m_extension->fail_description = u"The parts list of kit.tcx cannot be read.";
+    m_extension->fail_help_context = 4;
+    ASSERT_TRUE(view->GoToPath(OnTestDrive("Job/kit.tcx/Parts").c_str()));
+    Pump();
+    ASSERT_EQ(m_extension->Count(u"NavigatorNodeSelected"), 1);
+    CString status;
+    view->GetFrame()->StatusBar()->GetWindowText(status);
+    EXPECT_NE(status.str().find(u"cannot be read"), std::u16string::npos) << "[" << U8(status.str()) << "]";
 }
 
 // A drag of the extension's items, with either button, is the extension's: it is told the
