@@ -88,17 +88,32 @@ int VrCtDesktopView::ExpandItem(HTREEITEM item) {
         return 0;
     if (!IsFolderItem(item) || IsBelowContainer(item))
         return 0;
-    DeleteChildren(item);
     const CString path = ItemPath(item);
     int result = 0;
-    if (PrepareLocation(item, nullptr) == 2)
-        result = FillFolderItem(item, path, nullptr);
+    if (item == m_filledTarget) {
+        // The path being gone to ends here and its children were built a moment ago.
+        result = m_filledTargetResult;
+    } else {
+        DeleteChildren(item);
+        if (PrepareLocation(item, nullptr) == 2)
+            result = FillFolderItem(item, path, nullptr);
+        NoteFilledOnTheWay(item, result);
+    }
     if (result == kUnreadable && text.CompareNoCase(kSparedFolder) != 0 &&
         HasSubContainers(path) != 1 && LiesOnPresentDrive(path))
         PostCollapse(item);
     if (item == m_tree->GetSelectedItem())
         RelinkPalette(item);
     return result;
+}
+
+void VrCtDesktopView::NoteFilledOnTheWay(HTREEITEM item, int result) {
+    // Only the target's own children: they come out the same with or without the hidden
+    // entries on the way shown, as none of them lies on the way.
+    if (m_goingTo.IsEmpty() || ItemPath(item).CompareNoCase(m_goingTo) != 0)
+        return;
+    m_filledTarget = item;
+    m_filledTargetResult = result;
 }
 
 void VrCtDesktopView::RelinkPalette(HTREEITEM item) {

@@ -100,7 +100,9 @@ DWORD VrCtDesktopView::HiddenAttributeMask() const {
 }
 
 bool VrCtDesktopView::IsHiddenFromTree(DWORD attributes, const CString& full_path) const {
-    if (!(attributes & UserHiddenMask()))
+    // The user's setting is read only for hidden entries: it can hide nothing else, and
+    // reading it for each of a big folder's entries costs more than listing them.
+    if (!(attributes & FILE_ATTRIBUTE_HIDDEN) || !(attributes & UserHiddenMask()))
         return false;
     if (!m_showAll || m_goingTo.GetLength() < full_path.GetLength())
         return true;

@@ -182,10 +182,13 @@ BOOL VrCtDesktopView::GoToPath(LPCWSTR path) {
         FlagScope show_all(&m_showAll);
         m_goingTo = target;
         m_goingTo.TrimRight(u'\\');
+        m_filledTarget = nullptr;
         reached = DescendTo(start, rest, &complete);
         m_goingTo.Empty();
     }
-    if (!reached || !m_tree->SelectItem(reached))
+    const bool selected = reached && m_tree->SelectItem(reached);
+    m_filledTarget = nullptr;
+    if (!selected)
         return FALSE;
     return complete ? TRUE : FALSE;
 }
@@ -224,6 +227,7 @@ HTREEITEM VrCtDesktopView::DescendTo(HTREEITEM start, const CString& rest, bool*
             int filled = 0;
             if (PrepareLocation(current, nullptr) == 2)
                 filled = FillFolderItem(current, ItemPath(current), nullptr);
+            NoteFilledOnTheWay(current, filled);
             if (filled == kUnreadable || filled == 0)
                 PostCollapse(current);
         }

@@ -374,6 +374,38 @@ TEST_F(DesktopTreeTest, ExpandingTheSelectedItemAgainGivesThePaletteItsNewRecord
     list->DeleteAllItems();
 }
 
+TEST_F(DesktopTreeTest, GoingToAFolderBuildsItsChildrenOnceAndAgainOnTheNextVisit) {
+    MakeFolder("Work/Alpha");
+    MakeDrawing("Work/plan.dxf");
+    VrCtDesktopView* view = MakeFoldersTab();
+    ASSERT_NE(view, nullptr);
+    CVrCtTreeCtrl* tree = view->GetTree();
+    CListCtrl* list = view->GetList();
+    // The palette's items carry the records of the tree's children as they are now.
+    auto expect_palette_follows_tree = [&](HTREEITEM folder) {
+        ASSERT_GT(list->GetItemCount(), 0);
+        for (int index = 0; index < list->GetItemCount(); ++index) {
+            const HTREEITEM child = ChildNamed(tree, folder, list->GetItemText(index, 0).str());
+            ASSERT_NE(child, nullptr) << base::Utf16ToUtf8(list->GetItemText(index, 0).str());
+            EXPECT_EQ(list->GetItemData(index), tree->GetItemData(child));
+        }
+    };
+    ASSERT_TRUE(view->GoToPath(OnTestDrive("Work").c_str()));
+    HTREEITEM work = tree->GetSelectedItem();
+    EXPECT_EQ(ChildTexts(tree, work), (std::vector<std::u16string>{u"Alpha", u"plan.dxf"}));
+    expect_palette_follows_tree(work);
+    // What changed on disk shows on the next visit, each child once.
+    MakeFolder("Work/Beta");
+    std::filesystem::remove(m_folder / "drive" / "Work" / "plan.dxf");
+    MakeDrawing("Work/site.dwg");
+    ASSERT_TRUE(view->GoToPath(u"T:\\"));
+    ASSERT_TRUE(view->GoToPath(OnTestDrive("Work").c_str()));
+    work = tree->GetSelectedItem();
+    EXPECT_EQ(ChildTexts(tree, work),
+              (std::vector<std::u16string>{u"Alpha", u"Beta", u"site.dwg"}));
+    expect_palette_follows_tree(work);
+}
+
 // A collapse posted to the tree for the item, still in the queue.
 bool CollapsePosted(CTreeCtrl* tree, HTREEITEM item) {
     MSG msg{};

@@ -349,6 +349,11 @@ private:
     bool m_showAll = false;
     // While going to a path: the path.
     CString m_goingTo;
+    // While going to a path: the target folder once its children were built on the way, and
+    // what the fill answered; selecting it at the end does not build them again.
+    HTREEITEM m_filledTarget = nullptr;
+    int m_filledTargetResult = 0;
+    void NoteFilledOnTheWay(HTREEITEM item, int result);
     mutable CString m_desktopDirectory;
     mutable bool m_desktopDirectoryLoaded = false;
     mutable CString m_favoritesPath;
