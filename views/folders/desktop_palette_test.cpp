@@ -366,7 +366,7 @@ TEST_F(DesktopPaletteContent, AnExtensionsFailureStaysInTheStatusArea) {
     ASSERT_EQ(m_extension->Count(u"NavigatorNodeSelected"), 1);
     CString status;
     view->GetFrame()->StatusBar()->GetWindowText(status);
-    EXPECT_NE(status.str().find(u"cannot be read"), std::u16string::npos) << "[" << U8(status.str()) << "]";
+    EXPECT_NE(status.str().find(u"cannot be read"), std::u16string::npos) << U8(status.str());
 }
 
 // A drag of the extension's items, with either button, is the extension's: it is told the
