@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "block_images.h"
 #include "com/safearray.h"
 #include "com/variant.h"
 #include "controls/menu_track.h"
@@ -180,6 +181,36 @@ int DrawingContentView::ImageOf(ContentKind kind) {
     return m_firstImage;
 }
 
+std::vector<LONG> DrawingContentView::BlockImagesOf(const drawing::Drawing& drawing,
+                                                    ContentKind kind,
+                                                    const std::vector<ListRow>& rows) {
+    std::vector<LONG> images(rows.size(), -1);
+    // Pictures cost a render and a merge into two image lists each: a drawing with more blocks
+    // than kMostBlockPictures lists them with the generic icon, at the speed of the others.
+    if (kind != ContentKind::kBlocks || rows.empty() || rows.size() > kMostBlockPictures ||
+        !m_browser)
+        return images;
+    std::vector<std::u16string> names;
+    names.reserve(rows.size());
+    for (const ListRow& row : rows)
+        names.push_back(row.name);
+    std::vector<int> positions;
+    HIMAGELIST list = CreateBlockImageList(drawing, names, kBlockImageSize, &positions);
+    if (!list)
+        return images;
+    com::Variant handle =
+        com::Variant::I8(static_cast<LONGLONG>(reinterpret_cast<std::uintptr_t>(list)));
+    VARIANT first;
+    VariantInit(&first);
+    if (SUCCEEDED(m_browser->MergeImageList(*handle.Get(), &first)) && first.vt == VT_I4) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (positions[i] >= 0)
+                images[i] = first.lVal + positions[i];
+    }
+    ImageList_Destroy(list);
+    return images;
+}
+
 HRESULT DrawingContentView::Fill(const std::u16string& node_path) {
     std::optional<NodeRef> node = ParseNodePath(node_path, m_classKind);
     if (!node)
@@ -200,16 +231,19 @@ HRESULT DrawingContentView::Fill(const std::u16string& node_path) {
     // Without images of its own an item still shows, with the palette's first image.
     const LONG shown_image = image < 0 ? 0 : image;
     std::vector<ListRow> rows = RowsOf(*lookup.drawing, kind);
+    const std::vector<LONG> row_images = BlockImagesOf(*lookup.drawing, kind, rows);
     const std::vector<ListColumn> columns = ColumnsOf(kind);
     // The columns are set up once the first item shows which list is the palette's; each
     // item's texts go in right after it, by the position it was given (an item goes in at the
     // position of its image index, which moves those after it, texts and all).
     bool columns_shown = false;
-    for (ListRow& row : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        ListRow& row = rows[r];
         const std::u16string name = row.name;
         const std::vector<ListCell> cells = row.cells;
         const LONGLONG data = NewListedItem(kind, std::move(row), this);
-        com::Variant image_value = com::Variant::I4(shown_image);
+        com::Variant image_value =
+            com::Variant::I4(row_images[r] < 0 ? shown_image : row_images[r]);
         VARIANT index;
         VariantInit(&index);
         const HRESULT hr =

@@ -10,7 +10,9 @@
 #include "com/server.h"
 #include "content/contract/vrct_contract.h"
 #include "content_item.h"
+#include "drawing/model.h"
 #include "item_commands.h"
+#include "listing.h"
 
 namespace drawings {
 
@@ -62,6 +64,10 @@ private:
     std::vector<ContentKind> ServedKinds() const;
     // The palette image of a kind, merging the icons on first use; -1 when none could be had.
     int ImageOf(ContentKind kind);
+    // The palette image of each row: for blocks, the block's own picture merged into the
+    // palette's lists; -1 where a row keeps its kind icon (every row of the other kinds).
+    std::vector<LONG> BlockImagesOf(const drawing::Drawing& drawing, ContentKind kind,
+                                    const std::vector<ListRow>& rows);
     // Fills the palette with the node's items.
     HRESULT Fill(const std::u16string& node_path);
     // The item references of a selection (VT_ARRAY | VT_BSTR or VT_ARRAY alone).

@@ -64,11 +64,10 @@ void DrawPicture(cairo_surface_t* canvas, cairo_surface_t* picture, int size) {
     cairo_surface_mark_dirty(canvas);
 }
 
-// The folders tab adds thumbnails to its image list with magenta (255, 0, 255) as the
-// transparent colour, which is also colour 6 of every drawing: such pixels become the colour
-// next to it, so that they stay drawn.
 constexpr uint32_t kMaskColour = 0xFF00FF;
 constexpr uint32_t kNearMaskColour = 0xFE00FE;
+
+}  // namespace
 
 void KeepOffTheMaskColour(cairo_surface_t* canvas, int size) {
     cairo_surface_flush(canvas);
@@ -83,6 +82,8 @@ void KeepOffTheMaskColour(cairo_surface_t* canvas, int size) {
     }
     cairo_surface_mark_dirty(canvas);
 }
+
+namespace {
 
 // The embedded picture, decoded; null when the file has none that decodes.
 cairo_surface_t* EmbeddedPicture(const std::string& host_path) {

@@ -22,4 +22,9 @@ HBITMAP DrawingThumbnail(const std::u16string& drawing_path, int size);
 // (and no surface) when the size is not positive or the memory cannot be had.
 HBITMAP CreateCanvasBitmap(int width, int height, cairo_surface_t** surface);
 
+// Image lists take magenta (255, 0, 255) as their transparent colour, which is also colour 6 of
+// every drawing: such pixels of the size x size canvas become the colour next to it, so that
+// they stay drawn.
+void KeepOffTheMaskColour(cairo_surface_t* canvas, int size);
+
 }  // namespace drawings

@@ -156,8 +156,9 @@ TEST_F(ListingTest, BlockColumnsCountEntitiesAsEzdxfDoes) {
     EXPECT_EQ(PaletteHeadings().size(), 2u + m_tabColumns.size() - 1);
 }
 
+// Items other than blocks (which carry pictures of their own) show their kind's icon.
 TEST_F(ListingTest, ItemsCarryTheirKindsIcon) {
-    DrawingTab::DrawingNodes nodes = Show(EzdxfDrawing("R2018.dxf"), ContentKind::kBlocks);
+    DrawingTab::DrawingNodes nodes = Show(EzdxfDrawing("R2018.dxf"), ContentKind::kXrefs);
     CVrCtListCtrl* list = Palette();
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->GetItemCount(), 0);
@@ -168,21 +169,18 @@ TEST_F(ListingTest, ItemsCarryTheirKindsIcon) {
         EXPECT_TRUE(list->GetItem(&record));
         return record.iImage;
     };
-    const int block_image = image_of(0);
-    for (int item = 1; item < list->GetItemCount(); ++item)
-        EXPECT_EQ(image_of(item), block_image);
-    Reselect(nodes, ContentKind::kXrefs);
-    ASSERT_GT(list->GetItemCount(), 0);
     const int xref_image = image_of(0);
-    EXPECT_NE(xref_image, block_image);
+    for (int item = 1; item < list->GetItemCount(); ++item)
+        EXPECT_EQ(image_of(item), xref_image);
     Reselect(nodes, ContentKind::kLayers);
     ASSERT_GT(list->GetItemCount(), 0);
     const int layer_image = image_of(0);
-    EXPECT_NE(layer_image, block_image);
+    for (int item = 1; item < list->GetItemCount(); ++item)
+        EXPECT_EQ(image_of(item), layer_image);
     EXPECT_NE(layer_image, xref_image);
     // The icons are the module's own, merged once: listing again uses the same images.
-    Reselect(nodes, ContentKind::kBlocks);
-    EXPECT_EQ(image_of(0), block_image);
+    Reselect(nodes, ContentKind::kXrefs);
+    EXPECT_EQ(image_of(0), xref_image);
 }
 
 }  // namespace
