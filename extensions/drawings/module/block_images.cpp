@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "drawing/renderer.h"
 #include "item_thumbnail.h"
 #include "win/gdi.h"
@@ -11,6 +14,31 @@ namespace drawings {
 namespace {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
+
+// Light strokes (yellow, cyan... which the light background leaves as they are) would vanish
+// on the white of a small icon: their pixels are darkened to a luminance that shows, hue kept.
+// Pale pixels of little colour (white, the soft edges of dark strokes) stay.
+void DarkenLightStrokes(cairo_surface_t* canvas, int size) {
+    constexpr double kLightest = 150, kShown = 110;
+    cairo_surface_flush(canvas);
+    unsigned char* data = cairo_image_surface_get_data(canvas);
+    const int stride = cairo_image_surface_get_stride(canvas);
+    for (int y = 0; y < size; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < size; ++x) {
+            const uint32_t p = row[x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            const double luma = 0.299 * r + 0.587 * g + 0.114 * b;
+            const int spread = std::max({r, g, b}) - std::min({r, g, b});
+            if (luma <= kLightest || spread < 96)
+                continue;
+            const double k = kShown / luma;
+            const auto scaled = [k](int c) { return static_cast<uint32_t>(c * k); };
+            row[x] = (p & 0xFF000000u) | scaled(r) << 16 | scaled(g) << 8 | scaled(b);
+        }
+    }
+    cairo_surface_mark_dirty(canvas);
+}
 
 // The block's picture as a bitmap the caller deletes; null when it draws nothing.
 HBITMAP RenderBlockBitmap(const drawing::Drawing& drawing, const std::u16string& name, int size) {
@@ -25,8 +53,10 @@ HBITMAP RenderBlockBitmap(const drawing::Drawing& drawing, const std::u16string&
     options.background = drawing::Background::Light;
     const bool drawn = drawing::RenderBlock(cr, drawing, name, options);
     cairo_destroy(cr);
-    if (drawn)
+    if (drawn) {
+        DarkenLightStrokes(surface, size);
         KeepOffTheMaskColour(surface, size);
+    }
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
     if (!drawn) {

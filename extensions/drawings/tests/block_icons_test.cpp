@@ -5,6 +5,7 @@
 
 #include "drawing/dxf_writer.h"
 #include "extension_test_support.h"
+#include "sample_drawings.h"
 #include "win/gdi.h"
 #include "win/image_list.h"
 #include "win/snapshot.h"
@@ -80,6 +81,9 @@ protected:
         dwg.blocks.push_back(BlockOf(u"Across", {LineEntity({0, 5}, {10, 5})}));
         dwg.blocks.push_back(BlockOf(u"Up", {LineEntity({5, 0}, {5, 10})}));
         dwg.blocks.push_back(BlockOf(u"Blank", {}));
+        drawing::Entity yellow = LineEntity({0, 5}, {10, 5});
+        yellow.color.index = 2;
+        dwg.blocks.push_back(BlockOf(u"Yellow", {yellow}));
         const std::filesystem::path path = HostPathOf("blocks.dxf");
         EXPECT_TRUE(drawing::WriteDxfFile(dwg, drawing::DxfVersion::R2018, path.string()));
         return contora::testing::WindowsPathOf(path);
@@ -128,6 +132,9 @@ TEST_F(BlockIconsTest, EachBlockShowsItsOwnStrokes) {
         ASSERT_FALSE(u_columns.empty());
         EXPECT_LE(u_columns.size(), 2u);
         EXPECT_GE(DarkLines(u, size, true).size(), static_cast<std::size_t>(size * 3 / 4));
+        // A yellow line is drawn dark enough to be seen on white.
+        const std::vector<uint32_t> y = ImagePixels(images, ImageOf(u"Yellow"));
+        EXPECT_FALSE(DarkLines(y, size, true).empty());
     }
     // The block that draws nothing keeps the generic block icon, which the other kinds'
     // listing shows for none of theirs.
@@ -163,6 +170,30 @@ TEST_F(BlockIconsTest, OtherKindsKeepOneKindIcon) {
         }
         EXPECT_EQ(images.size(), 1u) << static_cast<int>(kind);
     }
+}
+
+// The palette in large-icon mode on a sample drawing's blocks, written into
+// out/contora/drawings/ for a person to look at.
+TEST_F(BlockIconsTest, SnapshotOfTheBlocksInLargeIcons) {
+    Show(SamplePath("Architecture"), ContentKind::kBlocks);
+    CVrCtListCtrl* list = Palette();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetItemCount(), 0);
+    list->ModifyStyle(LVS_TYPEMASK, LVS_ICON);
+    std::set<int> images;
+    for (int item = 0; item < list->GetItemCount(); ++item) {
+        LVITEMW record{};
+        record.mask = LVIF_IMAGE;
+        record.iItem = item;
+        EXPECT_TRUE(list->GetItem(&record));
+        images.insert(record.iImage);
+    }
+    EXPECT_EQ(images.size(), static_cast<std::size_t>(list->GetItemCount()));
+    const std::filesystem::path folder = std::filesystem::path(CONTORA_OUTPUT_DIR) / "drawings";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    EXPECT_TRUE(
+        win::SnapshotWindow(list->GetSafeHwnd(), (folder / "palette-block-icons.png").string()));
 }
 
 }  // namespace
