@@ -77,18 +77,6 @@ bool IsNetworkDisplay(DWORD type) {
     return type == kDomainDisplay || type == kServerDisplay || type == kNetworkDisplay;
 }
 
-// A one-string selection marked as the folders tab marks it (VT_ARRAY alone).
-com::Variant SelectionOf(const CString& path) {
-    SAFEARRAYBOUND bound{1, 0};
-    SAFEARRAY* array = SafeArrayCreate(VT_BSTR, 1, &bound);
-    if (!array)
-        return com::Variant();
-    LONG index = 0;
-    com::Bstr text(path.str());
-    SafeArrayPutElement(array, &index, text.Get());
-    return com::Variant::Array(array, 0);
-}
-
 }  // namespace
 
 void VrCtDesktopView::AppendFileCommands(CMenu* menu, const CString& path) const {
@@ -199,7 +187,9 @@ void VrCtDesktopView::ShowRegisteredFileMenu(const CString& path, CPoint point,
         com::Variant index = com::Variant::I4(0);
         com::Variant first = com::Variant::I4(kFirstExtensionCommand);
         com::Variant last = com::Variant::I4(kLastExtensionCommand);
-        com::Variant selection = SelectionOf(path);
+        CStringArray paths;
+        paths.Add(path);
+        com::Variant selection = contora::views::PathSelection(paths);
         queried = extension->QueryContextMenu(*handle.Get(), *index.Get(), *first.Get(),
                                               *last.Get(), *selection.Get());
         ReportExtensionFailure(queried, extension);

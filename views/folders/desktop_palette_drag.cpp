@@ -2,7 +2,6 @@
 // drag and drop itself (onto the host's drawing view, for instance); afterwards the host's
 // command line takes the focus back, as after any insertion.
 #include "com/bstr.h"
-#include "com/safearray.h"
 #include "com/variant.h"
 #include "content/contract/vrct_contract.h"
 #include "framework/list_ctrl.h"
@@ -13,26 +12,7 @@
 #include "vrelion/ed_functions.h"
 
 using contora::views::IsLiveWindow;
-
-namespace {
-
-// The items' paths as the folders tab hands a selection to an extension: a one-dimensional
-// SAFEARRAY of BSTR marked VT_ARRAY alone. Empty when the array cannot be made.
-com::Variant SelectionOf(const CStringArray& paths) {
-    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(paths.GetSize()));
-    if (!array)
-        return com::Variant();
-    for (LONG index = 0; index < static_cast<LONG>(paths.GetSize()); ++index) {
-        com::Bstr text(paths[index].str());
-        if (FAILED(SafeArrayPutElement(array, &index, text.Get()))) {
-            SafeArrayDestroy(array);
-            return com::Variant();
-        }
-    }
-    return com::Variant::Array(array, 0);
-}
-
-}  // namespace
+using contora::views::PathSelection;
 
 void VrCtDesktopView::OnPaletteBeginDrag(NMHDR* header, LRESULT*) {
     const auto* drag = reinterpret_cast<const NMLISTVIEW*>(header);
@@ -52,7 +32,7 @@ void VrCtDesktopView::OnPaletteBeginDrag(NMHDR* header, LRESULT*) {
         paths.Add(PaletteItemPath(item));
     if (paths.GetSize() == 0)
         return;
-    com::Variant selection = SelectionOf(paths);
+    com::Variant selection = PathSelection(paths);
     if (selection.Type() != VT_ARRAY)
         return;
     // The dragged item is the one the preview and the description show during the drag.

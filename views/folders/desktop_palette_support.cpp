@@ -1,5 +1,7 @@
 #include "views/folders/desktop_palette_support.h"
 
+#include "com/bstr.h"
+#include "com/safearray.h"
 #include "controls/message_box.h"
 #include "palette/content_frame.h"
 #include "palette/module_pointers.h"
@@ -38,6 +40,20 @@ bool IsLiveWindow(const CWnd* wnd) {
 int FrameMessage(const CVrCtContentFrame* frame, const CString& text, LPCWSTR caption, UINT type) {
     const HWND owner = IsLiveWindow(frame) ? frame->m_hWnd : nullptr;
     return MessageBoxW(owner, text, caption, type);
+}
+
+com::Variant PathSelection(const CStringArray& paths) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(paths.GetSize()));
+    if (!array)
+        return com::Variant();
+    for (LONG index = 0; index < static_cast<LONG>(paths.GetSize()); ++index) {
+        com::Bstr text(paths[index].str());
+        if (FAILED(SafeArrayPutElement(array, &index, text.Get()))) {
+            SafeArrayDestroy(array);
+            return com::Variant();
+        }
+    }
+    return com::Variant::Array(array, 0);
 }
 
 }  // namespace contora::views

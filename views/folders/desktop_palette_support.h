@@ -4,6 +4,8 @@
 #pragma once
 
 #include "base/types.h"
+#include "com/variant.h"
+#include "framework/arrays.h"
 #include "framework/cstring.h"
 
 class CVrCtContentFrame;
@@ -28,5 +30,9 @@ VrCtRegistryInfo* Registry();
 int FrameMessage(const CVrCtContentFrame* frame, const CString& text, LPCWSTR caption, UINT type);
 
 bool IsLiveWindow(const CWnd* wnd);
+
+// Item paths as the folders tab hands a selection to an extension (context menus, drags): a
+// one-dimensional SAFEARRAY of BSTR marked VT_ARRAY alone; empty when it cannot be made.
+com::Variant PathSelection(const CStringArray& paths);
 
 }  // namespace contora::views
