@@ -143,11 +143,7 @@ int VrCtDesktopView::RegisteredTypeImage(const CString& full_path, VrCtRegistere
         return -1;
     int index = -1;
     int small_index = -1;
-    const bool added =
-        AddLargeImage(large, kIconHandle, &index) && AddSmallIcon(small, &small_index);
-    DestroyIcon(large);
-    DestroyIcon(small);
-    if (!added)
+    if (!AddIconPair(large, small, &index, &small_index))
         return -1;
     type->m_cachedImage = static_cast<SHORT>(index);
     return index;
@@ -187,11 +183,7 @@ int VrCtDesktopView::ShortcutImage(const CString& full_path, DWORD shortcut_kind
     }
     int index = -1;
     int small_index = -1;
-    const bool added =
-        AddLargeImage(large, kIconHandle, &index) && AddSmallIcon(small, &small_index);
-    DestroyIcon(large);
-    DestroyIcon(small);
-    if (!added)
+    if (!AddIconPair(large, small, &index, &small_index))
         return -1;
     m_specialFiles.push_back(_SpecialFile{full_path, index});
     return index;

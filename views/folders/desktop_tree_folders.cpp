@@ -299,14 +299,7 @@ BOOL VrCtDesktopView::InsertContainerItem(HTREEITEM parent, HTREEITEM after, con
         SHGetFileInfoW(full_path, 0, &small, sizeof(small), SHGFI_ICON | SHGFI_SMALLICON);
         int large_index = -1;
         int small_index = -1;
-        const bool added = large.hIcon && small.hIcon &&
-                           AddLargeImage(large.hIcon, kIconHandle, &large_index) &&
-                           AddSmallIcon(small.hIcon, &small_index);
-        for (HICON icon : {large.hIcon, small.hIcon}) {
-            if (icon)
-                DestroyIcon(icon);
-        }
-        if (!added)
+        if (!AddIconPair(large.hIcon, small.hIcon, &large_index, &small_index))
             return FALSE;
         image = small_index;
         type->m_cachedImage = static_cast<SHORT>(image);

@@ -105,6 +105,16 @@ BOOL VrCtDesktopView::IsDesktopNode(HTREEITEM node) {
     return node && node == m_desktopItem;
 }
 
+bool VrCtDesktopView::AddIconPair(HICON large, HICON small, int* large_index, int* small_index) {
+    const bool added = large && small && AddLargeImage(large, kIconHandle, large_index) &&
+                       AddSmallIcon(small, small_index);
+    for (HICON icon : {large, small}) {
+        if (icon)
+            DestroyIcon(icon);
+    }
+    return added;
+}
+
 BOOL VrCtDesktopView::IsFolderItem(HTREEITEM item) const {
     return item && item != m_desktopItem && item != m_computerItem && item != m_entireNetworkItem &&
            item != m_networkItem;

@@ -109,6 +109,9 @@ public:
     void InsertNetworkItem(HTREEITEM parent);
     // FALSE for null and the fixed items (desktop, computer, network, entire network).
     BOOL IsFolderItem(HTREEITEM item) const;
+    // Adds a large and a small icon to the shared image lists and destroys both (either may
+    // be null, which fails); their indices in the large and the small list.
+    bool AddIconPair(HICON large, HICON small, int* large_index, int* small_index);
     // 2: the caller enumerates the item's folder (every item but the network's, for now).
     int PrepareLocation(HTREEITEM item, std::vector<HTREEITEM>* keep);
     // Fills the item's children from path (the item's text when empty; the desktop item
